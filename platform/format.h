@@ -1,0 +1,44 @@
+#pragma once
+// Number and date formatting by pattern, the way the program writes figures and dates
+// ("#,##0.00", "0.00%", "#,##0K", "DD-MMM-YY", "dddd, dd/mmm/yyyy hh:mm:ss AM/PM"),
+// through the user's locale (Qt's default locale: separators, month and day names).
+#include <QDateTime>
+#include <QString>
+
+namespace platform {
+
+// Number patterns: "0" a digit always shown, "#" a digit shown when significant, "," in the
+// integer part turns on thousands separators, "." the decimal point, "%" multiplies the value
+// by 100 and is copied; any other character is copied. The value is rounded half away from
+// zero to the pattern's decimals (on its shortest decimal form, so 2.675 gives 2.68).
+QString Format(double value, const QString& pattern);
+
+// Date patterns: d dd ddd dddd (day, weekday names), m mm (month, or minutes right after an
+// hour), mmm mmmm (month names), yy yyyy, h hh, n nn (minutes), s ss, AM/PM am/pm (12-hour
+// clock with suffix). Letters are case-insensitive; any other character is copied.
+QString FormatDate(const QDateTime& value, const QString& pattern);
+QString FormatDate(const QDate& value, const QString& pattern);
+
+// Whole-number conversions that round halves to the even number (2.5 -> 2, 3.5 -> 4).
+qint64 RoundHalfEven(double value);
+// Rounds half away from zero to the given decimals, on the value's shortest decimal form.
+double RoundHalfAway(double value, int decimals);
+
+// Two-digit years: 00-29 -> 2000-2029, 30-99 -> 1930-1999.
+int ExpandTwoDigitYear(int yy);
+
+// Reads a date (and optional time) the way the program reads user and service dates:
+// "15-Mar-08", "15-Mar-2008", "2008-03-15", "3/15/2008", "15 March 2008", with an optional
+// time "hh:mm[:ss] [AM|PM]". Month names of the user's locale and English are accepted.
+// Returns an invalid QDateTime when the text is not a date.
+QDateTime ParseDate(const QString& text);
+bool IsDate(const QString& text);
+
+// True when the text (trimmed) is a number: optional sign, digits with optional thousands
+// separators, optional decimals and exponent.
+bool IsNumeric(const QString& text);
+// The number a text starts with, 0 when none (leading blanks skipped; stops at the first
+// character that cannot continue the number).
+double Val(const QString& text);
+
+}  // namespace platform

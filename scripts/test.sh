@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine (system packages), builds everything and runs the tests.
+set -euo pipefail
+src="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$src/build}"
+"$src/scripts/install-deps.sh"
+"$src/scripts/build.sh" "$build"
+cd "$build"
+ctest --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -1,0 +1,29 @@
+#pragma once
+// Per-test surroundings: a temporary data folder and settings file of its own, the C locale
+// pinned, and the module globals set as at start-up. Nothing touches the user's files.
+#include <QString>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+class TestEnv {
+ public:
+  TestEnv();
+  ~TestEnv();
+  TestEnv(const TestEnv&) = delete;
+  TestEnv& operator=(const TestEnv&) = delete;
+
+  QString dataFolder() const { return m_dir.path() + QStringLiteral("/data"); }
+  QString settingsFile() const { return m_settings; }
+  QString path(const QString& name) const { return m_dir.path() + QLatin1Char('/') + name; }
+  // Writes a text file below the temporary folder (creating folders); returns its path.
+  QString writeFile(const QString& relativePath, const QByteArray& bytes) const;
+
+ private:
+  QTemporaryDir m_dir;
+  QString m_settings;
+  QByteArray m_prevRegistryEnv;
+  bool m_hadRegistryEnv = false;
+};
+
+}  // namespace testsupport
