@@ -1,0 +1,266 @@
+#include "core/stocklistfile.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include "core/globals.h"
+#include "platform/format.h"
+
+namespace {
+
+constexpr qsizetype kChunkSize = 64 * 1024;
+
+// Removes spaces (only spaces) at both ends, as the file format and the item text define blanks.
+QString stripBlanks(const QString& s) {
+  qsizetype begin = 0;
+  qsizetype end = s.size();
+  while (begin < end && s.at(begin) == QLatin1Char(' ')) ++begin;
+  while (end > begin && s.at(end - 1) == QLatin1Char(' ')) --end;
+  return (begin == 0 && end == s.size()) ? s : s.mid(begin, end - begin);
+}
+
+// UTF-8 when the bytes are valid UTF-8, else Latin-1, so a file from an older 8-bit editor
+// keeps its accented letters instead of turning them into replacement characters.
+QString decodeLine(const QByteArray& bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8(bytes);
+  if (utf8.hasError()) text = QString::fromLatin1(bytes);
+  return text;
+}
+
+QString lineError(int line, const QString& why) {
+  return QStringLiteral("Line %1 of the stock list file: %2").arg(line).arg(why);
+}
+
+}  // namespace
+
+// ---- StockListItem -------------------------------------------------------------------------
+
+QString StockListItem::text(const QString& symbol, const QString& localName, const QString& description) {
+  return symbol.leftJustified(kSymbolWidth, QLatin1Char(' ')) + QLatin1Char(':') +
+         localName.leftJustified(kLocalNameWidth, QLatin1Char(' ')) + QLatin1Char(':') + description;
+}
+
+QString StockListItem::text(const StockListEntry& entry) {
+  return text(entry.symbol, entry.localName, entry.description);
+}
+
+StockListEntry StockListItem::parse(const QString& text) {
+  StockListEntry entry;
+  const qsizetype first = text.indexOf(QLatin1Char(':'));
+  if (first < 0) {
+    entry.symbol = stripBlanks(text);
+    return entry;
+  }
+  entry.symbol = stripBlanks(text.left(first));
+  const qsizetype second = text.indexOf(QLatin1Char(':'), first + 1);
+  if (second < 0) {
+    entry.localName = stripBlanks(text.mid(first + 1));
+    return entry;
+  }
+  entry.localName = stripBlanks(text.mid(first + 1, second - first - 1));
+  entry.description = stripBlanks(text.mid(second + 1));
+  return entry;
+}
+
+// ---- texts ---------------------------------------------------------------------------------
+
+QString stocklisttext::countLabel(int ticked, int total) {
+  return QStringLiteral("Total selected ") + platform::Format(ticked, QStringLiteral("#,##0")) + QLatin1Char('/') +
+         platform::Format(total, QStringLiteral("#,##0"));
+}
+
+QString stocklisttext::windowCaption(bool fileFound, bool isFavoritesList) {
+  const QString base = QLatin1Char(' ') + mdlGlobal::gstrSoftwareTitle;
+  if (!fileFound) return base;
+  return base + (isFavoritesList ? QStringLiteral(" [Favorites Stock List]") : QStringLiteral(" [Main Stock List]"));
+}
+
+// ---- StockListFile -------------------------------------------------------------------------
+
+bool StockListFile::isSafeLocalName(const QString& localName) {
+  return !localName.contains(QLatin1Char('/')) && !localName.contains(QLatin1Char('\\')) &&
+         !localName.contains(QStringLiteral(".."));
+}
+
+StockListLine StockListFile::parseLine(const QString& rawLine, StockListEntry* entry, QString* errorText) {
+  const QString line = stripBlanks(rawLine);
+  if (line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('<'))) return StockListLine::Comment;
+
+  // Only the first four fields matter: find the three TABs that end the first three.
+  const qsizetype tab1 = line.indexOf(QLatin1Char('\t'));
+  if (tab1 < 0) return StockListLine::Ignored;
+  const qsizetype tab2 = line.indexOf(QLatin1Char('\t'), tab1 + 1);
+  if (tab2 < 0) return StockListLine::Ignored;
+  const qsizetype tab3 = line.indexOf(QLatin1Char('\t'), tab2 + 1);
+  if (tab3 < 0) return StockListLine::Ignored;
+  qsizetype tab4 = line.indexOf(QLatin1Char('\t'), tab3 + 1);
+  if (tab4 < 0) tab4 = line.size();
+  auto field = [&](qsizetype from, qsizetype to) { return stripBlanks(line.mid(from, to - from)); };
+
+  StockListEntry e;
+  e.symbol = field(0, tab1);
+  e.localName = field(tab1 + 1, tab2);
+  e.ticked = field(tab2 + 1, tab3).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+  e.description = field(tab3 + 1, tab4);
+
+  QString why;
+  if (e.symbol.size() > kMaxSymbolLength) {
+    why = QStringLiteral("the symbol is longer than %1 characters.").arg(kMaxSymbolLength);
+  } else if (e.localName.size() > kMaxLocalNameLength) {
+    why = QStringLiteral("the local name is longer than %1 characters.").arg(kMaxLocalNameLength);
+  } else if (!isSafeLocalName(e.localName)) {
+    why = QStringLiteral("the local name may not contain \"/\", \"\\\" or \"..\".");
+  }
+  if (!why.isEmpty()) {
+    if (errorText) *errorText = why;
+    return StockListLine::Error;
+  }
+  if (entry) *entry = std::move(e);
+  return StockListLine::Entry;
+}
+
+StockListReadResult StockListFile::read(const QString& path) {
+  StockListReadResult result;
+  if (path.isEmpty() || !QFileInfo::exists(path)) return result;
+  result.fileFound = true;
+
+  StockListReader reader(path);
+  if (!reader.open()) {
+    result.errorText = reader.errorText();
+    return result;
+  }
+  StockListLine kind;
+  StockListEntry entry;
+  while (reader.next(&kind, &entry)) {
+    if (kind == StockListLine::Entry) result.entries.append(entry);
+  }
+  result.linesRead = reader.errorLine() > 0 ? reader.errorLine() - 1 : reader.lineNumber();
+  result.errorText = reader.errorText();
+  result.errorLine = reader.errorLine();
+  return result;
+}
+
+QByteArray StockListFile::toBytes(const QList<StockListEntry>& entries) {
+  QString text;
+  for (const StockListEntry& e : entries) {
+    text += stripBlanks(e.symbol) + QLatin1Char('\t') + stripBlanks(e.localName) + QLatin1Char('\t') +
+            (e.ticked ? QLatin1Char('Y') : QLatin1Char('N')) + QLatin1Char('\t') + stripBlanks(e.description) +
+            QStringLiteral("\r\n");
+  }
+  return text.toUtf8();
+}
+
+bool StockListFile::write(const QString& path, const QList<StockListEntry>& entries, QString* errorText) {
+  auto fail = [&](const QString& why) {
+    if (errorText) *errorText = QStringLiteral("The stock list file \"%1\" could not be written: %2").arg(path, why);
+    return false;
+  };
+  if (path.isEmpty()) return fail(QStringLiteral("no file name."));
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
+  const QByteArray bytes = toBytes(entries);
+  if (file.write(bytes) != bytes.size()) {
+    const QString why = file.errorString();
+    file.cancelWriting();
+    return fail(why);
+  }
+  if (!file.commit()) return fail(file.errorString());
+  return true;
+}
+
+// ---- StockListReader -----------------------------------------------------------------------
+
+StockListReader::StockListReader(const QString& path) : m_path(path) {}
+StockListReader::~StockListReader() = default;
+
+bool StockListReader::open() {
+  m_file = std::make_unique<QFile>(m_path);
+  const QFileInfo info(m_path);
+  if (info.exists() && !info.isFile()) {
+    m_errorText = QStringLiteral("The stock list file \"%1\" could not be read: it is not a regular file.").arg(m_path);
+    m_file.reset();
+    return false;
+  }
+  if (!m_file->open(QIODevice::ReadOnly)) {
+    m_errorText = QStringLiteral("The stock list file \"%1\" could not be read: %2").arg(m_path, m_file->errorString());
+    m_file.reset();
+    return false;
+  }
+  return true;
+}
+
+// One line of raw bytes without its line end (LF, CR LF or CR). False at the end of the file
+// or on a read error (m_errorText set).
+bool StockListReader::readRawLine(QByteArray* line) {
+  line->clear();
+  for (;;) {
+    if (m_pos >= m_buffer.size()) {
+      if (m_eof) return !line->isEmpty();
+      m_buffer = m_file->read(kChunkSize);
+      m_pos = 0;
+      if (m_buffer.isEmpty()) {
+        if (m_file->error() != QFileDevice::NoError) {
+          m_errorText = lineError(m_lineNumber + 1,
+                                  QStringLiteral("the file could not be read (%1).").arg(m_file->errorString()));
+          m_errorLine = m_lineNumber + 1;
+          return false;
+        }
+        m_eof = true;
+        return !line->isEmpty();
+      }
+      if (m_pendingCr) {
+        m_pendingCr = false;
+        if (m_buffer.at(0) == '\n') m_pos = 1;
+        continue;
+      }
+    }
+    const char* data = m_buffer.constData();
+    const qsizetype size = m_buffer.size();
+    qsizetype i = m_pos;
+    while (i < size && data[i] != '\n' && data[i] != '\r') ++i;
+    line->append(data + m_pos, i - m_pos);
+    if (i == size) {
+      m_pos = size;
+      continue;
+    }
+    m_pos = i + 1;
+    if (data[i] == '\r') {
+      if (m_pos < size) {
+        if (data[m_pos] == '\n') ++m_pos;
+      } else {
+        m_pendingCr = true;
+      }
+    }
+    return true;
+  }
+}
+
+bool StockListReader::next(StockListLine* kind, StockListEntry* entry) {
+  if (!m_file || hasError()) return false;
+  QByteArray raw;
+  if (!readRawLine(&raw)) {
+    // A final line without a line end is returned above; here the file is done (or failed).
+    return false;
+  }
+  ++m_lineNumber;
+  if (m_lineNumber == 1 && raw.startsWith("\xEF\xBB\xBF")) raw.remove(0, 3);  // UTF-8 byte order mark
+  QString why;
+  const StockListLine k = StockListFile::parseLine(decodeLine(raw), entry, &why);
+  if (k == StockListLine::Error) {
+    m_errorText = lineError(m_lineNumber, why);
+    m_errorLine = m_lineNumber;
+    if (kind) *kind = k;
+    return false;
+  }
+  if (kind) *kind = k;
+  return true;
+}
+
+// ---- mdlGlobal -----------------------------------------------------------------------------
+
+QString mdlGlobal::GetFolderPath(const QString& path) {
+  const qsizetype last = path.lastIndexOf(QLatin1Char('/'));
+  return last < 0 ? QString() : path.left(last + 1);
+}
