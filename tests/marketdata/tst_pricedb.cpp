@@ -1,0 +1,246 @@
+// Building a security's price database and importing its history.
+#include <QFileInfo>
+#include <QtTest>
+
+#include "marketdata/db.h"
+#include "platform/msgbox.h"
+#include "tst_pricedb_fixture.h"
+
+using marketdata::db::Connection;
+using marketdata::db::Recordset;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TestPriceDb : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    m_env = std::make_unique<testsupport::TestEnv>();
+    m_ctx = fixture::MainContext(*m_env);
+    m_ctx.progress = [this](const QString& text) { m_progress << text; };
+    m_progress.clear();
+    m_box = std::make_unique<platform::MsgBoxScript>();
+  }
+  void cleanup() {
+    m_box.reset();
+    m_env.reset();
+  }
+
+  void createsTheTablesAsDefined() {
+    const QString path = marketdata::StockDatabasePath(QStringLiteral("ABC"), m_ctx);
+    QCOMPARE(path, m_env->dataFolder() + QStringLiteral("/ABC.MDB"));
+    QVERIFY(marketdata::CreateStockDatabase(path, m_ctx));
+    QVERIFY(marketdata::CreateStockIndexes(path, m_ctx));
+    QCOMPARE(m_box->shown().size(), 0);
+
+    Connection c;
+    QVERIFY(c.open(path));
+    QCOMPARE(columns(c, "Yahoo"), QStringList({"ID", "Date", "Open", "High", "Low", "Close", "Volume", "Adj_Close"}));
+    QCOMPARE(columns(c, "Parameters"), QStringList({"ID", "YahooName"}));
+    // Defaults of a row given nothing.
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO Yahoo DEFAULT VALUES")));
+    QVERIFY(c.execute(QStringLiteral("INSERT INTO [Parameters] DEFAULT VALUES")));
+    Recordset rs;
+    QVERIFY(rs.open(QStringLiteral("SELECT * FROM Yahoo, [Parameters] AS P"), c));
+    QCOMPARE(rs.field(QStringLiteral("Date")).toDateTime(), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    QCOMPARE(rs.field(QStringLiteral("Volume")).toLongLong(), 0);
+    QCOMPARE(rs.field(QStringLiteral("Adj_Close")).toDouble(), 0.0);
+    QCOMPARE(rs.field(QStringLiteral("YahooName")).toString(), QStringLiteral("N/A"));
+  }
+
+  void rebuildingReplacesTheOldFileAndItsJournals() {
+    const QString path = marketdata::StockDatabasePath(QStringLiteral("ABC"), m_ctx);
+    QVERIFY(fixture::MakeDatabase(m_ctx, QStringLiteral("ABC"), fixture::History({fixture::Row("2008-03-14", 5, 10)})));
+    m_env->writeFile(QStringLiteral("data/ABC.MDB-journal"), "stale journal");
+    QVERIFY(marketdata::CreateStockDatabase(path, m_ctx));
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
+    QCOMPARE(rowCount(path, "Yahoo"), 0);
+
+    // A file that is no database at all is replaced as well.
+    m_env->writeFile(QStringLiteral("data/ABC.MDB"), "not a database");
+    QVERIFY(marketdata::CreateStockDatabase(path, m_ctx));
+    QCOMPARE(rowCount(path, "Yahoo"), 0);
+    QCOMPARE(m_box->shown().size(), 0);
+  }
+
+  void aDatabaseInUseElsewhereIsKept() {
+    const QString path = marketdata::StockDatabasePath(QStringLiteral("ABC"), m_ctx);
+    QVERIFY(fixture::MakeDatabase(m_ctx, QStringLiteral("ABC"), fixture::History({fixture::Row("2008-03-14", 5, 10)})));
+    const QByteArray before = readAll(path);
+    {
+      Connection other;  // holds a read lock, as another program reading the file does
+      QVERIFY(other.open(path));
+      QVERIFY(other.beginTransaction());
+      Recordset rs;
+      QVERIFY(rs.open(QStringLiteral("SELECT * FROM Yahoo"), other));
+      QVERIFY(!marketdata::CreateStockDatabase(path, m_ctx));
+    }
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(m_box->shown().size(), 1);
+    QCOMPARE(m_box->shown().at(0).icon(), int(platform::vbCritical));
+    QCOMPARE(m_box->shown().at(0).title, QStringLiteral("Vantrel"));
+    QVERIFY(m_box->shown().at(0).prompt.contains(QStringLiteral("locked")));
+  }
+
+  void aFolderThatCannotHoldTheFileFails() {
+    const QString path = m_env->dataFolder() + QStringLiteral("/no/such/folder/ABC.MDB");
+    QVERIFY(!marketdata::CreateStockDatabase(path, m_ctx));
+    QCOMPARE(m_box->shown().size(), 1);
+    QCOMPARE(m_box->shown().at(0).icon(), int(platform::vbCritical));
+    QVERIFY(!QFileInfo::exists(path));
+  }
+
+  void importKeepsOnlyWellFormedLines_data() {
+    QTest::addColumn<QByteArray>("history");
+    QTest::addColumn<QStringList>("dates");  // the imported dates, ID 1 first
+    const QString a = fixture::Row("2008-03-14", 10, 100);
+    const QString b = fixture::Row("2008-03-13", 9, 200);
+    QTest::newRow("header and final LF") << fixture::History({a, b}) << QStringList{"2008-03-14", "2008-03-13"};
+    QTest::newRow("6 and 8 fields, non-date")
+        << fixture::History({a, "2008-03-12,1,2,3,4,5", "2008-03-11,1,2,3,4,5,6,7", "Total,1,2,3,4,5,6", b})
+        << QStringList{"2008-03-14", "2008-03-13"};
+    QTest::newRow("NUL byte in a date") << fixture::History({QString(a).replace(2, 1, QChar(0)), b})
+                                        << QStringList{"2008-03-13"};
+    QTest::newRow("read up to the first CR")
+        << (fixture::History({a}) + "\r\n" + b.toUtf8() + "\n") << QStringList{"2008-03-14"};
+    QTest::newRow("no accepted row") << QByteArray("<html>Not Found</html>") << QStringList{};
+    QTest::newRow("real-time row with its time") << fixture::History({fixture::Row("15-Mar-08 04:00 AM", 11, 300), a})
+                                                 << QStringList{"2008-03-15 04:00:00", "2008-03-14"};
+  }
+  void importKeepsOnlyWellFormedLines() {
+    QFETCH(QByteArray, history);
+    QFETCH(QStringList, dates);
+    QVERIFY(fixture::MakeDatabase(m_ctx, QStringLiteral("ABC"), history));
+    QCOMPARE(m_box->shown().size(), 0);
+    const QString path = marketdata::StockDatabasePath(QStringLiteral("ABC"), m_ctx);
+    QCOMPARE(importedDates(path), dates);
+    Connection c;
+    QVERIFY(c.open(path));
+    Recordset rs;
+    QVERIFY(rs.open(QStringLiteral("SELECT * FROM [Parameters]"), c));
+    QCOMPARE(rs.recordCount(), 1);
+    QCOMPARE(rs.field(QStringLiteral("ID")).toInt(), 1);
+    QCOMPARE(rs.field(QStringLiteral("YahooName")).toString(), QStringLiteral("ABC"));
+    QCOMPARE(m_progress, QStringList({". . .conversing", ". . .writing Yahoo name", ""}));
+  }
+
+  void importStoresTheRowsNewestFirst() {
+    // A real-time row and 370 daily rows: 371 rows, ID 1 today's row with its time.
+    QStringList rows = fixture::DailyRows(370, QDate(2008, 3, 14), [](int id) { return 100.0 + id; });
+    rows.prepend(QStringLiteral("15-Mar-08 04:00 AM,1.5,2.25,1.25,2,1234567,2"));
+    QVERIFY(fixture::MakeDatabase(m_ctx, QStringLiteral("ABC"), fixture::History(rows)));
+    Connection c;
+    QVERIFY(c.open(marketdata::StockDatabasePath(QStringLiteral("ABC"), m_ctx)));
+    Recordset rs;
+    QVERIFY(rs.open(QStringLiteral("SELECT * FROM Yahoo ORDER BY ID"), c));
+    QCOMPARE(rs.recordCount(), 371);
+    QCOMPARE(rs.field(QStringLiteral("ID")).toInt(), 1);
+    QCOMPARE(rs.field(QStringLiteral("Date")).toDateTime(), QDateTime(QDate(2008, 3, 15), QTime(4, 0)));
+    QCOMPARE(rs.field(QStringLiteral("Open")).toDouble(), 1.5);
+    QCOMPARE(rs.field(QStringLiteral("High")).toDouble(), 2.25);
+    QCOMPARE(rs.field(QStringLiteral("Low")).toDouble(), 1.25);
+    QCOMPARE(rs.field(QStringLiteral("Close")).toDouble(), 2.0);
+    QCOMPARE(rs.field(QStringLiteral("Volume")).toLongLong(), 1234567);
+    QCOMPARE(rs.field(QStringLiteral("Adj_Close")).toDouble(), 2.0);
+    rs.moveNext();
+    QCOMPARE(rs.field(QStringLiteral("ID")).toInt(), 2);
+    QCOMPARE(rs.field(QStringLiteral("Date")).toDateTime(), QDateTime(QDate(2008, 3, 14), QTime(0, 0)));
+    QCOMPARE(rs.field(QStringLiteral("Close")).toDouble(), 101.0);
+  }
+
+  void aValueThatDoesNotFitStopsTheImportKeepingEarlierRows_data() {
+    QTest::addColumn<QString>("badLine");
+    QTest::newRow("empty field") << QStringLiteral("2008-03-12,1,2,,4,5,6");
+    QTest::newRow("volume beyond Long") << QStringLiteral("2008-03-12,1,2,3,4,2147483648,6");
+    QTest::newRow("not a number") << QStringLiteral("2008-03-12,1,2,3,x4,5,6");
+    QTest::newRow("NUL in a price") << QStringLiteral("2008-03-12,1,2,3,4") + QChar(0) + QStringLiteral(",5,6");
+  }
+  void aValueThatDoesNotFitStopsTheImportKeepingEarlierRows() {
+    QFETCH(QString, badLine);
+    const QByteArray history =
+        fixture::History({fixture::Row("2008-03-14", 10, 100), fixture::Row("2008-03-13", 9, 2147483647), badLine,
+                          fixture::Row("2008-03-11", 8, 100)});
+    QVERIFY(!fixture::MakeDatabase(m_ctx, QStringLiteral("ABC"), history));
+    QCOMPARE(m_box->shown().size(), 1);
+    QCOMPARE(m_box->shown().at(0).icon(), int(platform::vbCritical));
+    QCOMPARE(m_box->shown().at(0).title, QStringLiteral("Vantrel"));
+    QVERIFY(!m_box->shown().at(0).prompt.isEmpty());
+    const QString path = marketdata::StockDatabasePath(QStringLiteral("ABC"), m_ctx);
+    QCOMPARE(importedDates(path), QStringList({"2008-03-14", "2008-03-13"}));
+    QCOMPARE(rowCount(path, "Parameters"), 0);
+    QCOMPARE(m_progress.last(), QString());
+  }
+
+  void importRefusesWhatItCannotReach_data() {
+    QTest::addColumn<QString>("localName");
+    QTest::newRow("no database") << QStringLiteral("NONE");
+    QTest::newRow("parent folder") << QStringLiteral("../ABC");
+    QTest::newRow("dot dot") << QStringLiteral("..");
+    QTest::newRow("backslash") << QStringLiteral("a\\b");
+  }
+  void importRefusesWhatItCannotReach() {
+    QFETCH(QString, localName);
+    const QString csv = m_env->writeFile(QStringLiteral("h.csv"), fixture::History({fixture::Row("2008-03-14", 1, 1)}));
+    QVERIFY(!marketdata::ImportCsvToDatabase(csv, localName, QStringLiteral("ABC"), m_ctx));
+    QCOMPARE(m_box->shown().size(), 1);
+    QCOMPARE(m_box->shown().at(0).icon(), int(platform::vbCritical));
+    QVERIFY(marketdata::StockDatabasePath(localName, m_ctx).isEmpty() == !marketdata::IsSafeLocalName(localName));
+    QVERIFY(!QFileInfo::exists(m_env->path(QStringLiteral("ABC.MDB"))));
+    QVERIFY(!QFileInfo::exists(m_env->dataFolder() + QStringLiteral("/NONE.MDB")));
+  }
+
+  void serverVariantShowsNoProgressAndUsesItsTitle() {
+    m_ctx.isServer = true;
+    m_ctx.messageTitle = QStringLiteral(" Vantrel Downloader ID [3]");
+    QVERIFY(fixture::MakeDatabase(m_ctx, QStringLiteral("ABC"), fixture::History({fixture::Row("2008-03-14", 1, 1)})));
+    QVERIFY(m_progress.isEmpty());
+    QVERIFY(!fixture::MakeDatabase(m_ctx, QStringLiteral("ABC"), fixture::History({"2008-03-14,1,,1,1,1,1"})));
+    QVERIFY(m_progress.isEmpty());
+    QCOMPARE(m_box->shown().size(), 1);
+    QCOMPARE(m_box->shown().at(0).title, QStringLiteral(" Vantrel Downloader ID [3]"));
+  }
+
+ private:
+  static QStringList columns(Connection& c, const char* table) {
+    QStringList names;
+    Recordset rs;
+    if (rs.open(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), c, {QString(table)}))
+      for (; !rs.eof(); rs.moveNext()) names << rs.field(QStringLiteral("name")).toString();
+    return names;
+  }
+  static int rowCount(const QString& path, const char* table) {
+    Connection c;
+    Recordset rs;
+    if (!c.open(path) || !rs.open(QStringLiteral("SELECT COUNT(*) AS N FROM [%1]").arg(table), c)) return -1;
+    return rs.field(QStringLiteral("N")).toInt();
+  }
+  // The stored date texts in ID order, bare days without their time.
+  static QStringList importedDates(const QString& path) {
+    QStringList dates;
+    Connection c;
+    Recordset rs;
+    if (!c.open(path) || !rs.open(QStringLiteral("SELECT ID, CAST([Date] AS TEXT) AS D FROM Yahoo ORDER BY ID"), c))
+      return {QStringLiteral("<unreadable>")};
+    for (int id = 1; !rs.eof(); rs.moveNext(), ++id) {
+      if (rs.field(QStringLiteral("ID")).toInt() != id) return {QStringLiteral("<gap in ID>")};
+      dates << rs.field(QStringLiteral("D")).toString().remove(QStringLiteral(" 00:00:00"));
+    }
+    return dates;
+  }
+
+  std::unique_ptr<testsupport::TestEnv> m_env;
+  std::unique_ptr<platform::MsgBoxScript> m_box;
+  marketdata::Context m_ctx;
+  QStringList m_progress;
+};
+
+QTEST_GUILESS_MAIN(TestPriceDb)
+#include "tst_pricedb.moc"
