@@ -19,7 +19,7 @@ fi
 
 # The sample quote service on a free port of this machine only.
 port_file="$(mktemp)"
-"$build/bin/vantrel-sample-quotes" --port 0 --port-file "$port_file" &
+"$build/bin/vantrel-sample-quotes" --port 0 > "$port_file" &
 service=$!
 trap 'kill $service 2>/dev/null || true; rm -f "$port_file"' EXIT
 for _ in $(seq 1 50); do [ -s "$port_file" ] && break; sleep 0.1; done

@@ -1,0 +1,47 @@
+// vantrel-sample-quotes: runs the local sample quote service on 127.0.0.1 until it is
+// interrupted, and prints the port it listens on.
+//   vantrel-sample-quotes [--port N] [--latency MS]
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <pthread.h>
+
+#include "samplequoteserver.h"
+
+int main(int argc, char** argv) {
+  int port = 0;
+  int latencyMs = 0;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
+      port = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--latency") == 0 && i + 1 < argc) {
+      latencyMs = std::atoi(argv[++i]);
+    } else {
+      std::fprintf(stderr, "usage: %s [--port N] [--latency MS]\n", argv[0]);
+      return 2;
+    }
+  }
+
+  // Block the stop stopSignals before the server's threads start, then wait for one of them.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  samplequotes::SampleQuoteServer server;
+  server.setLatencyMs(latencyMs);
+  const int listening = server.start(port);
+  if (listening <= 0) {
+    std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);
+    return 1;
+  }
+  std::printf("%d\n", listening);
+  std::fflush(stdout);
+
+  int received = 0;
+  sigwait(&stopSignals, &received);
+  server.stop();
+  return 0;
+}

@@ -1,0 +1,326 @@
+#include "samplequoteserver.h"
+
+#include <httplib.h>
+
+#include <QSet>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace samplequotes {
+
+namespace {
+
+constexpr int kDefaultRangeDays = 540;
+constexpr int kMaxSymbolLength = 12;
+
+const char kNotFoundPage[] =
+    "<html><head><title>Not Found</title></head>\n"
+    "<body><h1>Not Found</h1><p>The requested URL was not found on this server.</p></body></html>\n";
+
+quint64 SplitMix(quint64 x) {
+  x += 0x9E3779B97F4A7C15ULL;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+  return x ^ (x >> 31);
+}
+
+quint64 SymbolSeed(const QString& symbol) {
+  quint64 h = 1469598103934665603ULL;  // FNV-1a
+  for (const char c : symbol.toUtf8()) {
+    h ^= quint8(c);
+    h *= 1099511628211ULL;
+  }
+  return h;
+}
+
+// A uniform number in [0, 1) for one symbol, day and purpose.
+double Unit(quint64 seed, qint64 day, int purpose) {
+  const quint64 x = SplitMix(seed ^ SplitMix(quint64(day) * 8 + quint64(purpose)));
+  return double(x >> 11) / double(1ULL << 53);
+}
+
+double Round2(double v) { return std::round(v * 100.0) / 100.0; }
+
+bool IsWeekday(const QDate& day) { return day.dayOfWeek() <= 5; }
+
+QDate PreviousWeekday(QDate day) {
+  do day = day.addDays(-1);
+  while (!IsWeekday(day));
+  return day;
+}
+
+struct Bar {
+  double open, high, low, close;
+  qint64 volume;
+};
+
+double CloseOf(quint64 seed, bool index, const QDate& day) {
+  const qint64 t = day.toJulianDay();
+  const double base = index ? 600.0 + 900.0 * Unit(seed, 0, 0) : 2.0 + 150.0 * Unit(seed, 0, 1);
+  const double phase1 = 6.283 * Unit(seed, 0, 2);
+  const double phase2 = 6.283 * Unit(seed, 0, 3);
+  const double wave = 1.0 + 0.18 * std::sin(double(t) / 47.0 + phase1) + 0.06 * std::sin(double(t) / 11.0 + phase2);
+  const double noise = 1.0 + 0.02 * (Unit(seed, t, 4) - 0.5);
+  return std::max(0.05, Round2(base * wave * noise));
+}
+
+Bar BarOf(const QString& symbol, const QDate& day) {
+  const quint64 seed = SymbolSeed(symbol);
+  const bool index = SampleQuoteServer::IsIndexSymbol(symbol);
+  const qint64 t = day.toJulianDay();
+  Bar bar{};
+  bar.close = CloseOf(seed, index, day);
+  const double previousClose = CloseOf(seed, index, PreviousWeekday(day));
+  bar.open = std::max(0.05, Round2(previousClose * (1.0 + 0.01 * (Unit(seed, t, 5) - 0.5))));
+  bar.high = Round2(std::max(bar.open, bar.close) * (1.0 + 0.015 * Unit(seed, t, 6)));
+  bar.low = Round2(std::min(bar.open, bar.close) * (1.0 - 0.015 * Unit(seed, t, 7)));
+  const double volumeBase = index ? 5.0e7 : 2.0e4;
+  const double volumeSpread = index ? 8.0e8 : 4.0e6;
+  bar.volume = qint64(volumeBase + volumeSpread * Unit(seed, 0, 8) * (0.3 + Unit(seed, t, 9)) / 1.3);
+  if (!index) bar.volume = bar.volume / 100 * 100;
+  return bar;
+}
+
+QByteArray Price(double v) { return QByteArray::number(v, 'f', 2); }
+
+// The day-range keys a..f of a history request; an invalid or missing key gives no range.
+bool RangeOf(const httplib::Request& req, QDate* from, QDate* to) {
+  int v[6];
+  const char* keys[6] = {"a", "b", "c", "d", "e", "f"};
+  for (int i = 0; i < 6; ++i) {
+    if (!req.has_param(keys[i])) return false;
+    bool ok = false;
+    v[i] = QString::fromStdString(req.get_param_value(keys[i])).toInt(&ok);
+    if (!ok) return false;
+  }
+  *from = QDate(v[2], v[0] + 1, v[1]);
+  *to = QDate(v[5], v[3] + 1, v[4]);
+  return from->isValid() && to->isValid();
+}
+
+}  // namespace
+
+struct SampleQuoteServer::Impl {
+  httplib::Server server;
+  std::thread thread;
+  int port = -1;
+  std::atomic<Fault> historyFault{Fault::None};
+  std::atomic<Fault> quoteFault{Fault::None};
+  std::atomic<int> slowReplyMs{30000};
+  std::atomic<int> latencyMs{0};
+  mutable std::mutex mutex;
+  std::condition_variable stopped;
+  bool stopping = false;
+  QDate today;
+  QSet<QString> unknown{QStringLiteral("UNKNOWN")};
+  QStringList requests;
+  std::optional<std::pair<QByteArray, int>> historyRaw;
+  std::optional<std::pair<QByteArray, int>> quoteRaw;
+
+  std::optional<std::pair<QByteArray, int>> rawReply(bool quoteEndpoint) {
+    std::lock_guard<std::mutex> lock(mutex);
+    return quoteEndpoint ? quoteRaw : historyRaw;
+  }
+
+  // Waits, unless the server is stopping; false when it is.
+  bool wait(int ms) {
+    if (ms <= 0) return true;
+    std::unique_lock<std::mutex> lock(mutex);
+    return !stopped.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping; });
+  }
+
+  QDate serviceToday() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return today.isValid() ? today : QDate::currentDate();
+  }
+
+  bool isUnknown(const QString& symbol) {
+    std::lock_guard<std::mutex> lock(mutex);
+    return symbol.isEmpty() || symbol.size() > kMaxSymbolLength || unknown.contains(symbol.toUpper());
+  }
+
+  // Common start of every reply: records the request, applies the latency and the faults
+  // that replace the body. True when the handler should go on with the normal reply.
+  bool begin(const httplib::Request& req, httplib::Response& res, Fault fault) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      requests << QString::fromStdString(req.target);
+    }
+    if (!wait(latencyMs.load())) return false;
+    if (fault == Fault::SlowReply && !wait(slowReplyMs.load())) return false;
+    if (fault == Fault::EmptyReply) {
+      res.set_content("", "text/plain");
+      return false;
+    }
+    return true;
+  }
+
+  static void send(httplib::Response& res, const QByteArray& body, const char* type, Fault fault) {
+    if (fault != Fault::DropConnection) {
+      res.set_content(body.toStdString(), type);
+      return;
+    }
+    auto bytes = std::make_shared<std::string>(body.toStdString());
+    res.set_content_provider(bytes->size(), type,
+                             [bytes](size_t offset, size_t length, httplib::DataSink& sink) {
+                               const size_t half = bytes->size() / 2;
+                               if (offset >= half) return false;  // closes the connection mid-body
+                               sink.write(bytes->data() + offset, std::min(length, half - offset));
+                               return true;
+                             });
+  }
+
+  void history(const httplib::Request& req, httplib::Response& res) {
+    const Fault fault = historyFault.load();
+    if (!begin(req, res, fault)) return;
+    if (const auto raw = rawReply(false)) {
+      res.status = raw->second;
+      send(res, raw->first, "text/csv", fault);
+      return;
+    }
+    const QString symbol = QString::fromStdString(req.get_param_value("s")).trimmed();
+    if (isUnknown(symbol)) {
+      res.status = 404;
+      send(res, QByteArray(kNotFoundPage), "text/html", fault);
+      return;
+    }
+    const QDate lastDay = serviceToday().addDays(-1);
+    QDate from;
+    QDate to;
+    if (!RangeOf(req, &from, &to)) {
+      to = lastDay;
+      from = to.addDays(-kDefaultRangeDays);
+    }
+    send(res, HistoryCsv(symbol, from, std::min(to, lastDay)), "text/csv", fault);
+  }
+
+  void quote(const httplib::Request& req, httplib::Response& res) {
+    const Fault fault = quoteFault.load();
+    if (!begin(req, res, fault)) return;
+    if (const auto raw = rawReply(true)) {
+      res.status = raw->second;
+      send(res, raw->first, "text/csv", fault);
+      return;
+    }
+    const QString symbol = QString::fromStdString(req.get_param_value("s")).trimmed();
+    QByteArray line;
+    if (fault == Fault::NotAvailableQuote || isUnknown(symbol)) {
+      line = "\"" + symbol.toUtf8() + "\",0.00,\"N/A\",\"N/A\",N/A,N/A,N/A,N/A,N/A";
+    } else {
+      QDate day = serviceToday();
+      while (!IsWeekday(day)) day = day.addDays(-1);
+      line = QuoteLine(symbol, day);
+    }
+    line += fault == Fault::LoneLfQuoteLine ? "\n" : "\r\n";
+    send(res, line, "text/csv", fault);
+  }
+};
+
+SampleQuoteServer::SampleQuoteServer() : d(std::make_unique<Impl>()) {
+  // One request per connection: the fetch opens a connection of its own for every GET.
+  d->server.set_keep_alive_max_count(1);
+  d->server.Get("/table.csv", [this](const httplib::Request& req, httplib::Response& res) { d->history(req, res); });
+  d->server.Get("/d/quotes.csv",
+                [this](const httplib::Request& req, httplib::Response& res) { d->quote(req, res); });
+}
+
+SampleQuoteServer::~SampleQuoteServer() { stop(); }
+
+int SampleQuoteServer::start(int port) {
+  if (d->thread.joinable()) return d->port;
+  {
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->stopping = false;
+  }
+  if (port > 0) {
+    if (!d->server.bind_to_port("127.0.0.1", port)) return -1;
+    d->port = port;
+  } else {
+    d->port = d->server.bind_to_any_port("127.0.0.1");
+    if (d->port <= 0) return d->port = -1;
+  }
+  d->thread = std::thread([this] { d->server.listen_after_bind(); });
+  return d->port;
+}
+
+void SampleQuoteServer::stop() {
+  {
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->stopping = true;
+  }
+  d->stopped.notify_all();
+  if (d->thread.joinable()) {
+    d->server.stop();
+    d->thread.join();
+  }
+}
+
+int SampleQuoteServer::port() const { return d->port; }
+QString SampleQuoteServer::hostAndPort() const { return QStringLiteral("127.0.0.1:%1").arg(d->port); }
+QString SampleQuoteServer::baseUrl() const { return QStringLiteral("http://") + hostAndPort(); }
+
+void SampleQuoteServer::setFault(Fault fault, Endpoint endpoint) {
+  if (endpoint != Endpoint::Quote) d->historyFault = fault;
+  if (endpoint != Endpoint::History) d->quoteFault = fault;
+}
+
+void SampleQuoteServer::setSlowReplyMs(int ms) { d->slowReplyMs = ms; }
+int SampleQuoteServer::slowReplyMs() const { return d->slowReplyMs.load(); }
+void SampleQuoteServer::setLatencyMs(int ms) { d->latencyMs = ms; }
+
+void SampleQuoteServer::setToday(const QDate& today) {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  d->today = today;
+}
+
+void SampleQuoteServer::setRawReply(Endpoint endpoint, const QByteArray& body, int status) {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  if (endpoint != Endpoint::Quote) d->historyRaw = std::make_pair(body, status);
+  if (endpoint != Endpoint::History) d->quoteRaw = std::make_pair(body, status);
+}
+
+void SampleQuoteServer::clearRawReplies() {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  d->historyRaw.reset();
+  d->quoteRaw.reset();
+}
+
+void SampleQuoteServer::addUnknownSymbol(const QString& symbol) {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  d->unknown.insert(symbol.toUpper());
+}
+
+QStringList SampleQuoteServer::requests() const {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  return d->requests;
+}
+
+QByteArray SampleQuoteServer::HistoryCsv(const QString& symbol, const QDate& from, const QDate& to) {
+  QByteArray csv("Date,Open,High,Low,Close,Volume,Adj Close*\n");
+  for (QDate day = to; day.isValid() && day >= from; day = day.addDays(-1)) {
+    if (!IsWeekday(day)) continue;
+    const Bar bar = BarOf(symbol, day);
+    csv += day.toString(Qt::ISODate).toLatin1() + ',' + Price(bar.open) + ',' + Price(bar.high) + ',' +
+           Price(bar.low) + ',' + Price(bar.close) + ',' + QByteArray::number(bar.volume) + ',' + Price(bar.close) +
+           '\n';
+  }
+  return csv;
+}
+
+QByteArray SampleQuoteServer::QuoteLine(const QString& symbol, const QDate& day) {
+  const Bar bar = BarOf(symbol, day);
+  const double change = bar.close - CloseOf(SymbolSeed(symbol), IsIndexSymbol(symbol), PreviousWeekday(day));
+  const QByteArray date = QByteArray::number(day.month()) + '/' + QByteArray::number(day.day()) + '/' +
+                          QByteArray::number(day.year());
+  return "\"" + symbol.toUtf8() + "\"," + Price(bar.close) + ",\"" + date + "\",\"4:00pm\"," +
+         (change >= 0 ? "+" : "") + Price(change) + ',' + Price(bar.open) + ',' + Price(bar.high) + ',' +
+         Price(bar.low) + ',' + QByteArray::number(bar.volume);
+}
+
+}  // namespace samplequotes

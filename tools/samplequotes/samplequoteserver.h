@@ -1,0 +1,73 @@
+#pragma once
+// A local sample of the quote service for tests and the demo: an HTTP server on 127.0.0.1
+// that serves "/table.csv" (daily price histories for the day-range keys a..f) and
+// "/d/quotes.csv" (one real-time quote line) with deterministic synthetic prices, and can be
+// switched to misbehave (empty reply, "N/A" quote, slow reply, dropped connection, latency).
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace samplequotes {
+
+enum class Fault {
+  None,
+  EmptyReply,         // 200 with an empty body
+  NotAvailableQuote,  // the quote line carries "N/A" fields (quote endpoint only)
+  SlowReply,          // waits slowReplyMs() before replying normally
+  DropConnection,     // announces the full body, sends half of it and closes the connection
+  LoneLfQuoteLine,    // the quote line ends with LF alone instead of CR LF (quote endpoint only)
+};
+
+enum class Endpoint { History, Quote, All };
+
+class SampleQuoteServer {
+ public:
+  SampleQuoteServer();
+  ~SampleQuoteServer();
+  SampleQuoteServer(const SampleQuoteServer&) = delete;
+  SampleQuoteServer& operator=(const SampleQuoteServer&) = delete;
+
+  // Listens on 127.0.0.1 (port 0: any free port) on threads of its own. Returns the port,
+  // or -1 when it cannot listen.
+  int start(int port = 0);
+  // Stops listening and ends every reply still waiting; returns when all threads are done.
+  void stop();
+  int port() const;
+  // "127.0.0.1:<port>" and "http://127.0.0.1:<port>".
+  QString hostAndPort() const;
+  QString baseUrl() const;
+
+  void setFault(Fault fault, Endpoint endpoint = Endpoint::All);
+  void setSlowReplyMs(int ms);  // default 30000
+  int slowReplyMs() const;
+  void setLatencyMs(int ms);    // a fixed delay before every reply; default 0
+  // The service's trading day: the quote's date (the Friday before on a weekend) and the day
+  // after the newest history row. Default: the local date when the request arrives.
+  void setToday(const QDate& today);
+  // Answers every request of the endpoint with exactly this body and status, instead of the
+  // synthetic data (faults still apply); clearRawReplies() returns to the synthetic data.
+  void setRawReply(Endpoint endpoint, const QByteArray& body, int status = 200);
+  void clearRawReplies();
+  // Symbols answered with the "Not Found" page (besides "UNKNOWN", empty and over-long ones).
+  void addUnknownSymbol(const QString& symbol);
+
+  // Raw request targets received so far ("/table.csv?s=AB%2DC%26D&a=..."), oldest first.
+  QStringList requests() const;
+
+  // The synthetic data, usable without a server.
+  // History rows for every weekday from `from` to `to`, newest first, after the header
+  // "Date,Open,High,Low,Close,Volume,Adj Close*"; LF line ends, a final LF.
+  static QByteArray HistoryCsv(const QString& symbol, const QDate& from, const QDate& to);
+  // The quote line of a trading day ("\"SYM\",12.34,\"3/14/2008\",\"4:00pm\",+0.12,...")
+  // without its line end.
+  static QByteArray QuoteLine(const QString& symbol, const QDate& day);
+  static bool IsIndexSymbol(const QString& symbol) { return symbol.startsWith(QLatin1Char('^')); }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d;
+};
+
+}  // namespace samplequotes
