@@ -1,0 +1,13 @@
+#include <QApplication>
+
+#include "core/mdlGlobal_main.h"
+#include "platform/desktop.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Vantrel"));
+  QApplication::setApplicationVersion(QStringLiteral("2.0.2"));
+  platform::InstallWidgetMessageBoxes();
+  if (!mdlGlobal::Main()) return 0;
+  return QApplication::exec();
+}

@@ -1,0 +1,232 @@
+#pragma once
+// The main window: five tabs (trade calculator, stock list and download, pattern finder,
+// portfolio, about), the index status line, the list switch and "Exit" below them, and the
+// shared context menu. Controls are public members whose objectName is their name; a control
+// array `x(i)` is `x[i]` with the objectName "x_i"; a control's Tag is the dynamic property "Tag".
+//
+// Members are grouped by the area they belong to; each area defines its methods in a source
+// file of its own (core/frmMain_*.cpp for the frame, the settings and the stock list).
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <array>
+
+class KwButton;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QRadioButton;
+class QTabWidget;
+
+class frmMain : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit frmMain(QWidget* parent = nullptr);
+  ~frmMain() override;
+
+  // The main window while one exists (the program has one), else nullptr.
+  static frmMain* instance();
+
+  // Load handler: settings, stock list, marker rules, the finder's date, the stop flag.
+  void Form_Load();
+
+  // ---------------------------------------------------------------- Frame
+  QTabWidget* ssTabMainMenu = nullptr;       // 0 "Spread Cal.", 1 "Yahoo D/L", 2 "Pattern Finder",
+                                             // 3 "Portfolio", 4 "About"
+  KwButton* cmdSwitchMainFavorites = nullptr;  // "Go to Favorites" / "Back to Main"
+  KwButton* cmdExit = nullptr;                 // "Exit"
+  QLabel* lblDeltaIndex = nullptr;             // index status line
+
+  QString mstrWindowCaption;       // base of the window caption
+  bool mIsChartTipShown = false;   // the chart scroll hint was given in this run
+
+  // Locks (IsEnabled false) or frees the controls that must not be used during a download
+  // (Mode "Download") or a finder run (Mode "Finder").
+  void EnableControls(bool IsEnabled, const QString& Mode);
+  // Refreshes the caption; while minimized shows Text, or the download's progress when Text is "".
+  void UpdateWindowCaption(const QString& Text);
+  // The file chosen in the open or save dialog, or "" when cancelled.
+  QString OpenFolder(const QString& CurrentDir, bool IsSaveMode, const QString& Filter);
+  // The close request from the close box (UnloadMode 0) or elsewhere; sets Cancel to refuse it.
+  void Form_QueryUnload(bool& Cancel, int UnloadMode);
+  // The window was minimized, restored or first shown.
+  void Form_Resize();
+  // Hourglass (true) or normal (false) pointer over the window.
+  void SetBusyPointer(bool busy);
+
+  // ---------------------------------------------------------------- Settings
+  void LoadSettings();
+  void SaveSettings();
+
+  // ---------------------------------------------------------------- Stock list
+  QListWidget* lstYahooSecuritiesList = nullptr;  // check-box list of StockListItem texts
+  QLabel* lblYahooDataFolder = nullptr;           // path of the loaded list file
+  QLabel* lblYahooListCount = nullptr;            // "Total selected n/m"
+  KwButton* cmdBrowseYahooData = nullptr;         // "Browse"
+
+  bool mIsFavoritesList = false;    // the favorites list is shown
+  bool mIsUpdateYahooList = false;  // the list changed since it was loaded or saved
+  bool mIsLoadingList = false;      // a list is being filled; tick handlers skip their work
+  bool mIsKeepForms = false;        // the next list switch keeps the other windows open
+  bool mIsOpenNewMainList = false;  // the next list switch opens mstrWorkingPath
+  QString mstrCallFrom;             // reason of the next list switch
+  QString mstrWorkingPath;          // main list path while favorites are shown
+
+  void LoadStockList(const QString& Path);
+  void SaveStockList(const QString& Path);
+  bool IsInStockList(const QString& StockName, const QString& Suffix, bool IsYahooStockName) const;
+  // Ticked entries of the stock list.
+  int TickedCount() const;
+  // Refreshes lblYahooListCount from the list.
+  void RefreshListCount();
+  // Enables the schedule, hi-speed, interval, host and time controls by the ticked entries.
+  void ApplyTickRule();
+
+  // ---------------------------------------------------------------- Download
+  KwButton* cmdImportYahoo = nullptr;       // "Start Download" / "Stop Download"
+  KwButton* cmdDeleteTempFolder = nullptr;  // "Delete Temp Folder"
+  QComboBox* cboHostList = nullptr;         // history host
+  QCheckBox* chkEnableSchedule = nullptr;   // "Enabled"
+  QCheckBox* chkHiSpeedMode = nullptr;      // "Hi-Speed Mode"
+  QDateTimeEdit* dtpSchedule = nullptr;     // "Schedule at", time only
+  QComboBox* cboEveryMinute = nullptr;      // re-arm interval
+  QLabel* lblDownloadTime = nullptr;        // elapsed time of a run
+  QLabel* lblStatus = nullptr;              // latest progress text
+  QLabel* lblStatus1 = nullptr;             // second progress line
+  QWidget* fraDownloadPanel = nullptr;      // the download panel's column (room for more controls)
+
+  bool mIsStopDownload = true;  // no normal download runs, or a stop was asked for
+
+  // Computes the index status line and shows it in lblDeltaIndex.
+  void CalculateDeltaIndex();
+
+  // ---------------------------------------------------------------- Pattern finder
+  KwButton* cmdStartFinder = nullptr;      // "Start Finder" / "Stop Finder"
+  KwButton* cmdStrenghtWeakSet = nullptr;  // "Marker Setup"
+  std::array<QRadioButton*, 3> optWhatPattern{};  // "Positive", "Negative", "Both"
+  QCheckBox* chkSaveToText = nullptr;      // "Save to File"
+  QCheckBox* chkAppendMode = nullptr;      // "Append"
+  QCheckBox* chkHideZeroLevel = nullptr;   // "Hide Zero Level"
+  QDateEdit* dtpLastDateAs = nullptr;      // "Last Date as"
+  QComboBox* cboMinVolume = nullptr;       // "Min. Vol (K)"
+  QListWidget* lstFoundPattern = nullptr;  // finder hits
+  QLabel* lblFinderStatus = nullptr;       // progress and final status
+  QWidget* fraFinderPanel = nullptr;       // the finder panel's column (room for more controls)
+
+  // ---------------------------------------------------------------- Portfolio
+  QListWidget* lstPortfolioList = nullptr;
+  KwButton* cmdExportPortfolio = nullptr;   // "Export"
+  KwButton* cmdRefreshLastPrice = nullptr;  // "Refresh Last Price"
+  QWidget* fraPortfolioPanel = nullptr;     // the portfolio button column (room for more controls)
+
+  // ---------------------------------------------------------------- Trade calculator
+  QLineEdit* txtStockCode = nullptr;    // "Stock"
+  QLineEdit* txtIniQty = nullptr;       // "Ini. Units"
+  QComboBox* cboDivBy = nullptr;        // "Div. by"
+  QLineEdit* txtPrice = nullptr;        // "Sell/Buy Price"
+  QLineEdit* txtComm = nullptr;         // "Comm.%"
+  QLineEdit* txtVAT = nullptr;          // "Tax%"
+  QLineEdit* txtMinComm = nullptr;      // "Min Comm."
+  QLineEdit* txtBudget = nullptr;       // "Budget"
+  QLineEdit* txtPriceMaxBuy = nullptr;  // "Price"
+  QWidget* fraCalculatorResults = nullptr;  // room for the ticker and the ladder
+
+  // ---------------------------------------------------------------- About
+  std::array<QLabel*, 2> lblSoftwareInfo{};  // version line, subtitle
+
+  // ---------------------------------------------------------------- Context menu
+  // The shared pop-up menu; every item is a QAction named as below (submenus by their
+  // menuAction()). PreparePopupMenu works on the items whose Tag is "1".
+  QMenu* mnuMainRoot = nullptr;
+  QAction* mnuQuotes = nullptr;
+  QAction* mnuQuotesSummary = nullptr;
+  QAction* mnuQuotesComponents = nullptr;
+  QAction* mnuQuotesECN = nullptr;
+  QAction* mnuQuotesOptions = nullptr;
+  QAction* mnuQuotesHistPrices = nullptr;
+  QAction* mnuCharts = nullptr;
+  QAction* mnuChartsBasic = nullptr;
+  QAction* mnuChartsTech = nullptr;
+  QAction* mnuNewsInfo = nullptr;
+  QAction* mnuNewsInfoHeadlines = nullptr;
+  QAction* mnuNewsInfoCompEvents = nullptr;
+  QAction* mnuNewsInfoMsgBoard = nullptr;
+  QAction* mnuCompany = nullptr;
+  QAction* mnuCompanyProfile = nullptr;
+  QAction* mnuCompanyKeyStat = nullptr;
+  QAction* mnuCompanySEC = nullptr;
+  QAction* mnuCompanyCompetitors = nullptr;
+  QAction* mnuCompanyIndustry = nullptr;
+  QAction* mnuAnalyst = nullptr;
+  QAction* mnuAnalystOpinion = nullptr;
+  QAction* mnuAnalystEst = nullptr;
+  QAction* mnuAnalystReserch = nullptr;
+  QAction* mnuAnalystStar = nullptr;
+  QAction* mnuOwnership = nullptr;
+  QAction* mnuOwnersMajorHolders = nullptr;
+  QAction* mnuOwnershipInsider = nullptr;
+  QAction* mnuOwnershipRoster = nullptr;
+  QAction* mnuFinancials = nullptr;
+  QAction* mnuFinIncome = nullptr;
+  QAction* mnuFinBalanceSheet = nullptr;
+  QAction* mnuFinCashFlow = nullptr;
+  QAction* mnuSeparator1 = nullptr;
+  QAction* mnuViewChart = nullptr;
+  QAction* mnuViewDownloadLog = nullptr;
+  QAction* mnuSeparator2 = nullptr;
+  QAction* mnuDownloadMainList = nullptr;
+  QAction* mnuAddNewStock = nullptr;
+  QAction* mnuUpdateStock = nullptr;
+  QAction* mnuDeleteItem = nullptr;
+  QAction* mnuDeleteAllSelectedItems = nullptr;
+  QAction* mnuSeparator3 = nullptr;
+  QAction* mnuSelectAll = nullptr;
+  QAction* mnuUnselectedAll = nullptr;
+  QAction* mnuSelectClearOther = nullptr;
+  QAction* mnuSeparator4 = nullptr;
+  QAction* mnuAddtoPortfolio = nullptr;
+  QAction* mnuDeleteFromPortfolio = nullptr;
+  QAction* mnuAddtoFavorites = nullptr;
+  QAction* mnuAddAllSelectToFavorites = nullptr;
+  QAction* mnuGotoFavorites = nullptr;
+  QAction* mnuGotoMain = nullptr;
+  QAction* mnuDummy = nullptr;
+
+ public slots:
+  // ---------------------------------------------------------------- Frame handlers
+  void cmdExit_Click();
+  void ssTabMainMenu_Click(int PreviousTab);
+
+  // ---------------------------------------------------------------- List switch handlers
+  void mnuGotoMain_Click();
+
+  // ---------------------------------------------------------------- Finder handlers
+  void optWhatPattern_Click(int Index);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void buildWindow();
+  QWidget* buildCalculatorTab();
+  QWidget* buildDownloadTab();
+  QWidget* buildFinderTab();
+  QWidget* buildPortfolioTab();
+  QWidget* buildAboutTab();
+  void buildContextMenu();
+  QAction* addMenuItem(QMenu* menu, QAction*& member, const char* name, const QString& caption);
+  QMenu* addSubmenu(QMenu* menu, QAction*& member, const char* name, const QString& caption);
+
+  // Windows hidden because the main window was minimized; shown again on restore.
+  QList<QPointer<QWidget>> mHiddenWindows;
+  bool mIsEnding = false;  // the program is ending: the close box asks nothing more
+};

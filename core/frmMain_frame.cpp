@@ -1,0 +1,300 @@
+// The main window as a whole: closing and ending the program, minimize and restore, the
+// caption, the tab change, locking controls during long runs and the file dialog.
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+
+#include "button/kwbutton.h"
+#include "core/frmMain.h"
+#include "core/frmTitle.h"
+#include "core/globals.h"
+#include "core/startup.h"
+#include "platform/desktop.h"
+#include "platform/events.h"
+#include "platform/msgbox.h"
+
+using platform::MsgBox;
+
+namespace {
+
+const QString kStopDownload = QStringLiteral("Stop Download");
+const QString kStartDownload = QStringLiteral("Start Download");
+const QString kStopFinder = QStringLiteral("Stop Finder");
+const QString kStartFinder = QStringLiteral("Start Finder");
+
+// Other windows of the program that count as open: top-level windows, not menus or tips.
+QList<QWidget*> OtherWindows(const QWidget* main) {
+  QList<QWidget*> result;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == main || !w->isWindow()) continue;
+    const Qt::WindowType type = w->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop || type == Qt::SplashScreen) continue;
+    if (w->objectName() == QStringLiteral("frmTitle")) continue;
+    result.append(w);
+  }
+  return result;
+}
+
+// "Desc (*.txt)|*.txt|..." as a Qt filter "Desc (*.txt);;...".
+QString QtFilter(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    const QString desc = parts[i].trimmed();
+    const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')).trimmed();
+    out << (desc.contains(QLatin1Char('(') + patterns + QLatin1Char(')')) ? desc
+                                                                           : desc + QStringLiteral(" (") + patterns +
+                                                                                 QLatin1Char(')'));
+  }
+  return out.isEmpty() ? filter : out.join(QStringLiteral(";;"));
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ closing
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  if (mIsEnding) {
+    event->accept();
+    return;
+  }
+  bool cancel = false;
+  Form_QueryUnload(cancel, 0);
+  if (cancel)
+    event->ignore();
+  else
+    event->accept();
+}
+
+void frmMain::Form_QueryUnload(bool& Cancel, int UnloadMode) {
+  if (UnloadMode == 0 && (cmdStartFinder->Caption() == kStopFinder || cmdImportYahoo->Caption() == kStopDownload)) {
+    Cancel = true;
+    return;
+  }
+  if (mIsFavoritesList) {
+    MsgBox(QStringLiteral("Please go back to main stock list before exit!.  "), platform::vbInformation,
+           mdlGlobal::gstrSoftwareTitle);
+    Cancel = true;
+    return;
+  }
+  const int answer = MsgBox(QStringLiteral("Would you like save data before exit?. "),
+                            platform::vbQuestion | platform::vbYesNoCancel, mdlGlobal::gstrSoftwareTitle);
+  if (answer == platform::vbYes) {
+    SaveSettings();
+  } else if (answer != platform::vbNo) {
+    Cancel = true;
+    return;
+  }
+  mIsEnding = true;
+  platform::EndProgram(0);
+}
+
+void frmMain::cmdExit_Click() {
+  if (!mIsFavoritesList) {
+    SaveSettings();
+  } else {
+    const int answer =
+        MsgBox(QStringLiteral("Please go back to main stock list before exit!. Would you like to go now then exit?. "),
+               platform::vbQuestion | platform::vbOKCancel, mdlGlobal::gstrSoftwareTitle);
+    if (answer != platform::vbOK) return;
+    mstrCallFrom = QStringLiteral("EXITFROMFAVORITES");
+    mnuGotoMain_Click();
+    SaveSettings();
+  }
+
+  if (mIsUpdateYahooList) {
+    const int answer = MsgBox(QStringLiteral("Stock list has changed. Would you like save it before exit?. "),
+                              platform::vbQuestion | platform::vbYesNoCancel, mdlGlobal::gstrSoftwareTitle);
+    if (answer == platform::vbYes) {
+      SaveStockList(lblYahooDataFolder->text());
+      // A list that could not be written keeps the program running (its error was shown), so
+      // the changes are not lost with the exit.
+      if (mIsUpdateYahooList) return;
+    } else if (answer != platform::vbNo) {
+      return;
+    }
+    for (QWidget* w : OtherWindows(this)) {
+      w->hide();
+      w->deleteLater();
+    }
+  }
+
+  hide();
+  frmTitle* splash = frmTitle::Get();
+  splash->lblSoftwareInfo[0]->setText(QStringLiteral("Thanks for used our software."));
+  splash->lblSoftwareInfo[1]->setText(QStringLiteral("Software is being shutdown . . ."));
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    splash->move(screen->geometry().center() - splash->rect().center());
+  splash->show();
+  for (int i = 1; i <= 50000; ++i) platform::DoEvents();
+  mIsEnding = true;
+  platform::EndProgram(0);
+}
+
+// ------------------------------------------------------------------ minimize and restore
+
+void frmMain::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) Form_Resize();
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) Form_Resize();
+}
+
+void frmMain::Form_Resize() {
+  if (isMinimized()) {
+    for (QWidget* w : OtherWindows(this)) {
+      if (!w->isVisible()) continue;
+      mHiddenWindows.append(w);
+      w->hide();
+    }
+    return;
+  }
+  const QList<QPointer<QWidget>> hidden = std::exchange(mHiddenWindows, {});
+  for (const QPointer<QWidget>& w : hidden)
+    if (w) w->show();
+  UpdateWindowCaption(mstrWindowCaption);
+}
+
+// ------------------------------------------------------------------ caption
+
+void frmMain::UpdateWindowCaption(const QString& Text) {
+  if (!isMinimized()) {
+    QString caption = mstrWindowCaption;
+    if (cmdImportYahoo->Caption() == kStopDownload && cmdImportYahoo->Enabled())
+      caption += QStringLiteral(" Download in progress...");
+    setWindowTitle(caption);
+  } else if (!Text.isEmpty()) {
+    setWindowTitle(Text);
+  } else {
+    setWindowTitle(mdlGlobal::ProgressCaption(lblStatus->text(), lblStatus1->text()));
+  }
+  platform::DoEvents();
+}
+
+// ------------------------------------------------------------------ tab change
+
+void frmMain::ssTabMainMenu_Click(int PreviousTab) {
+  Q_UNUSED(PreviousTab);
+  cmdSwitchMainFavorites->setVisible(true);
+  if (cmdImportYahoo->Caption() == kStopDownload) return;
+
+  switch (ssTabMainMenu->currentIndex()) {
+    case 1: {
+      QListWidget* list = lstYahooSecuritiesList;
+      if (list->count() > 0 && !list->currentItem()) list->setCurrentRow(0);
+      if (list->count() > 0 && list->item(0)->text().startsWith(QLatin1Char('*')))
+        list->setFocus();
+      else
+        cmdBrowseYahooData->setFocus();
+      break;
+    }
+    case 2:
+      lstFoundPattern->setToolTip(
+          lstFoundPattern->count() == 0
+              ? QString()
+              : QStringLiteral(" Right click mouse to see candlestick chart or get more information from Yahoo "));
+      lstFoundPattern->setFocus();
+      break;
+    case 3: {
+      QListWidget* list = lstPortfolioList;
+      if (list->count() > 0 && !list->currentItem()) list->setCurrentRow(0);
+      const bool hasItems = list->count() > 0;
+      list->setToolTip(hasItems
+                           ? QStringLiteral(" Right click mouse to see candlestick chart or get more options of Portfolio ")
+                           : QString());
+      cmdExportPortfolio->setEnabled(hasItems);
+      cmdRefreshLastPrice->setEnabled(hasItems);
+      list->setFocus();
+      break;
+    }
+    case 4:
+      cmdSwitchMainFavorites->setVisible(false);
+      break;
+    default:
+      break;
+  }
+}
+
+// ------------------------------------------------------------------ locking controls
+
+void frmMain::EnableControls(bool IsEnabled, const QString& Mode) {
+  const bool E = IsEnabled;
+  const int ticked = TickedCount();
+  if (Mode == QStringLiteral("Download")) {
+    cmdBrowseYahooData->setEnabled(E);
+    cboHostList->setEnabled(E);
+    chkEnableSchedule->setEnabled(E);
+    chkHiSpeedMode->setEnabled(E);
+    dtpSchedule->setEnabled(E);
+    cboEveryMinute->setEnabled(E);
+    cmdDeleteTempFolder->setEnabled(E);
+    cmdSwitchMainFavorites->setEnabled(E);
+    cmdStartFinder->setEnabled(E);
+    if (cmdStartFinder->Caption() == kStartFinder) cmdExit->setEnabled(E);
+    if (ticked < 10) chkHiSpeedMode->setEnabled(false);
+  } else if (Mode == QStringLiteral("Finder")) {
+    int selected = -1;
+    for (int i = 0; i < 3; ++i) {
+      optWhatPattern[i]->setEnabled(E);
+      if (optWhatPattern[i]->isChecked()) selected = i;
+    }
+    if (selected >= 0) {
+      optWhatPattern[selected]->setChecked(true);
+      optWhatPattern_Click(selected);
+    }
+    if (ticked > 0) {
+      for (QWidget* w : {static_cast<QWidget*>(cmdBrowseYahooData), static_cast<QWidget*>(cboHostList),
+                         static_cast<QWidget*>(chkEnableSchedule), static_cast<QWidget*>(chkHiSpeedMode),
+                         static_cast<QWidget*>(dtpSchedule), static_cast<QWidget*>(cboEveryMinute)})
+        w->setEnabled(E);
+      if (ticked < 10) chkHiSpeedMode->setEnabled(false);
+    }
+    for (QWidget* w : {static_cast<QWidget*>(chkSaveToText), static_cast<QWidget*>(chkAppendMode),
+                       static_cast<QWidget*>(dtpLastDateAs), static_cast<QWidget*>(cboMinVolume),
+                       static_cast<QWidget*>(chkHideZeroLevel)})
+      w->setEnabled(E);
+    cmdStrenghtWeakSet->setEnabled(E);
+    cmdImportYahoo->setEnabled(E);
+    cmdBrowseYahooData->setEnabled(E);
+    cmdSwitchMainFavorites->setEnabled(E);
+    if (cmdImportYahoo->Caption() == kStartDownload) cmdExit->setEnabled(E);
+    if (optWhatPattern[2]->isChecked()) chkHideZeroLevel->setEnabled(false);
+  }
+
+  if (mIsFavoritesList) cmdBrowseYahooData->setEnabled(false);
+  const bool hasPortfolio = lstPortfolioList->count() > 0;
+  cmdExportPortfolio->setEnabled(hasPortfolio);
+  cmdRefreshLastPrice->setEnabled(hasPortfolio);
+  platform::DoEvents();
+}
+
+// ------------------------------------------------------------------ file dialog and pointer
+
+QString frmMain::OpenFolder(const QString& CurrentDir, bool IsSaveMode, const QString& Filter) {
+  platform::FileDialogRequest request;
+  request.mode = IsSaveMode ? platform::FileDialogMode::Save : platform::FileDialogMode::Open;
+  request.title = IsSaveMode ? QStringLiteral("Save Data Text File") : QStringLiteral("Open Data Text File");
+  request.directory = CurrentDir;
+  request.filter = QtFilter(Filter.isEmpty() ? QStringLiteral("TXT file (*.txt)|*.txt") : Filter);
+  const QString chosen = platform::ShowFileDialog(this, request);
+  if (chosen.isEmpty()) SetBusyPointer(false);
+  return chosen;
+}
+
+void frmMain::SetBusyPointer(bool busy) {
+  if (busy)
+    setCursor(Qt::WaitCursor);
+  else
+    unsetCursor();
+}

@@ -1,0 +1,123 @@
+// The stock list of the "Yahoo D/L" tab: loading a list file into the check-box list, saving
+// it back, the lookup other windows use, the count label and the tick rule.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+
+#include "button/kwbutton.h"
+#include "core/frmMain.h"
+#include "core/globals.h"
+#include "core/stocklistfile.h"
+#include "core/stocklistview.h"
+#include "platform/events.h"
+#include "platform/msgbox.h"
+
+using platform::MsgBox;
+
+void frmMain::LoadStockList(const QString& Path) {
+  if (Path.isEmpty()) return;
+  QListWidget* list = lstYahooSecuritiesList;
+  lblYahooListCount->clear();
+  lblDownloadTime->clear();
+  list->setToolTip(QString());
+  SetBusyPointer(true);
+
+  if (QFileInfo(Path).isFile()) {
+    list->clear();
+    StockListReader reader(Path);
+    bool readable = reader.open();
+    mdlGlobal::gstrIndexName.clear();
+    list->setVisible(false);
+    platform::DoEvents();
+
+    int total = 0;
+    int ticked = 0;
+    StockListLine kind = StockListLine::Ignored;
+    StockListEntry entry;
+    while (readable && reader.next(&kind, &entry)) {
+      if (kind == StockListLine::Comment) continue;
+      if (kind == StockListLine::Entry) {
+        stocklistview::insertEntry(list, total, entry);
+        ++total;
+        if (entry.ticked) ++ticked;
+        if (total == 1) {
+          mdlGlobal::gstrIndexName = entry.localName;
+          CalculateDeltaIndex();
+        }
+      }
+      lblYahooListCount->setText(stocklisttext::countLabel(ticked, total));
+    }
+
+    if (!readable || reader.hasError()) {
+      // The load stops at the failing line: what was read stays, the rest of the window keeps
+      // its state.
+      SetBusyPointer(false);
+      list->setVisible(true);
+      if (list->count() == 0) {
+        stocklistview::addPlaceholder(list);
+        cmdImportYahoo->setEnabled(false);
+      }
+      MsgBox(reader.errorText(), platform::vbExclamation, mdlGlobal::gstrSoftwareTitle);
+      return;
+    }
+
+    mstrWindowCaption = stocklisttext::windowCaption(true, mIsFavoritesList);
+    if (list->count() > 0) list->setCurrentRow(0);
+    ApplyTickRule();
+    if (ticked > 0) RefreshListCount();
+    list->setVisible(true);
+    platform::DoEvents();
+  } else {
+    MsgBox(stocklisttext::kFileNotFound, platform::vbExclamation, mdlGlobal::gstrSoftwareTitle);
+    mstrWindowCaption = stocklisttext::windowCaption(false, mIsFavoritesList);
+  }
+
+  if (list->count() == 0) {
+    MsgBox(stocklisttext::kInvalidFile, platform::vbExclamation, mdlGlobal::gstrSoftwareTitle);
+    stocklistview::addPlaceholder(list);
+    cmdImportYahoo->setEnabled(false);
+    cmdStartFinder->setEnabled(false);
+  } else {
+    // A list still showing only its placeholder line has nothing to download or search.
+    const bool hasEntries = !stocklistview::isPlaceholderList(list);
+    cmdImportYahoo->setEnabled(hasEntries);
+    cmdStartFinder->setEnabled(hasEntries);
+  }
+  SetBusyPointer(false);
+  setWindowTitle(mstrWindowCaption);
+}
+
+void frmMain::SaveStockList(const QString& Path) {
+  if (Path.isEmpty() || stocklistview::isPlaceholderList(lstYahooSecuritiesList)) return;
+  SetBusyPointer(true);
+  QString error;
+  if (StockListFile::write(Path, stocklistview::entries(lstYahooSecuritiesList), &error)) {
+    mIsUpdateYahooList = false;
+    SetBusyPointer(false);
+  } else {
+    SetBusyPointer(false);
+    MsgBox(error, platform::vbExclamation, mdlGlobal::gstrSoftwareTitle);
+  }
+}
+
+bool frmMain::IsInStockList(const QString& StockName, const QString& Suffix, bool IsYahooStockName) const {
+  return stocklistview::isInStockList(lstYahooSecuritiesList, StockName, Suffix, IsYahooStockName);
+}
+
+int frmMain::TickedCount() const { return stocklistview::tickedCount(lstYahooSecuritiesList); }
+
+void frmMain::RefreshListCount() { lblYahooListCount->setText(stocklistview::countLabel(lstYahooSecuritiesList)); }
+
+void frmMain::ApplyTickRule() {
+  const int ticked = TickedCount();
+  const bool enabled = tickrule::downloadControlsEnabled(ticked);
+  chkEnableSchedule->setEnabled(enabled);
+  chkHiSpeedMode->setEnabled(enabled);
+  cboEveryMinute->setEnabled(enabled);
+  cboHostList->setEnabled(enabled);
+  dtpSchedule->setEnabled(enabled);
+  if (!tickrule::hiSpeedEnabled(ticked)) chkHiSpeedMode->setEnabled(false);
+}

@@ -1,0 +1,73 @@
+#include "startup.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QVersionNumber>
+
+#include "core/globals.h"
+#include "platform/format.h"
+
+namespace mdlGlobal {
+
+namespace {
+std::optional<QString> gCommandOverride;
+}
+
+QPoint PlaceWindow(const QString& SavedX, const QString& SavedY, int ScreenWidth, int ScreenHeight,
+                   int WindowWidth, int WindowHeight) {
+  if (!platform::IsNumeric(SavedX) || !platform::IsNumeric(SavedY))
+    return QPoint(ScreenWidth / 2 - WindowWidth / 2, ScreenHeight / 2 - WindowHeight / 2);
+  auto clamp = [](const QString& text, int screen, int window) {
+    qint64 v = platform::RoundHalfEven(platform::Val(QString(text).remove(QLatin1Char(','))));
+    if (v < 0) v = 0;
+    if (v + window > screen) v = screen - window;
+    return int(v);
+  };
+  return QPoint(clamp(SavedX, ScreenWidth, WindowWidth), clamp(SavedY, ScreenHeight, WindowHeight));
+}
+
+long TimeZoneHours(long BiasMinutes) { return long(platform::RoundHalfEven(double(BiasMinutes) / 60.0)); }
+
+QDate FinderLastDate(const QDate& Today) {
+  switch (Today.dayOfWeek()) {
+    case Qt::Saturday:
+      return Today.addDays(-1);
+    case Qt::Sunday:
+      return Today.addDays(-2);
+    default:
+      return Today;
+  }
+}
+
+QString Command() {
+  if (gCommandOverride) return *gCommandOverride;
+  QStringList args = QCoreApplication::arguments();
+  if (!args.isEmpty()) args.removeFirst();
+  return args.join(QLatin1Char(' '));
+}
+
+void SetCommand(std::optional<QString> CommandLine) { gCommandOverride = std::move(CommandLine); }
+
+QString CountLabelText(int Ticked, int Total) {
+  return QStringLiteral("Total selected ") + platform::Format(Ticked, QStringLiteral("#,##0")) + QLatin1Char('/') +
+         platform::Format(Total, QStringLiteral("#,##0"));
+}
+
+QString ProgressCaption(const QString& Status, const QString& Status1) {
+  QString symbol;
+  const int open = Status.indexOf(QLatin1Char('('));
+  if (open >= 0) {
+    const int close = Status.indexOf(QLatin1Char(')'), open + 1);
+    if (close > open) symbol = Status.mid(open + 1, close - open - 1);
+  }
+  return symbol + QStringLiteral(" is ") + QString(Status1).remove(QLatin1Char('.')).trimmed() +
+         QStringLiteral("...");
+}
+
+QString VersionLine() {
+  const QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());
+  return gstrSoftwareTitle + QStringLiteral(" Ver. ") + QString::number(v.majorVersion()) + QLatin1Char('.') +
+         QString::number(v.minorVersion()) + QLatin1Char('.') + QString::number(v.microVersion());
+}
+
+}  // namespace mdlGlobal

@@ -1,0 +1,183 @@
+// Start-up: the placement rule, the time-zone hours, the finder's date, the progress caption,
+// and Main itself (second-copy refusal, menu tags, placement, splash).
+#include <QDateEdit>
+#include <QLockFile>
+#include <QMenu>
+#include <QtTest>
+
+#include "common/testenv.h"
+#include "core/frmMain.h"
+#include "core/frmTitle.h"
+#include "core/globals.h"
+#include "core/mdlGlobal_main.h"
+#include "core/startup.h"
+#include "marketdata/quotes.h"
+#include "platform/clock.h"
+#include "platform/events.h"
+#include "platform/msgbox.h"
+#include "platform/registry.h"
+
+class TstStartup : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QCoreApplication::setApplicationVersion(QStringLiteral("2.0.2")); }
+  void placement_data();
+  void placement();
+  void timeZoneHours_data();
+  void timeZoneHours();
+  void finderDate_data();
+  void finderDate();
+  void progressCaption_data();
+  void progressCaption();
+  void mainStartsAndRefusesSecondCopy();
+  void mainRefusesWhileAnotherCopyHoldsTheLock();
+};
+
+void TstStartup::placement_data() {
+  QTest::addColumn<QString>("x");
+  QTest::addColumn<QString>("y");
+  QTest::addColumn<QPoint>("expected");
+  // Screen 19200 x 15360 twips, window 13200 x 9300 twips; centred = (3000, 3030).
+  QTest::newRow("saved inside") << "1500" << "2000" << QPoint(1500, 2000);
+  QTest::newRow("negative X") << "-250" << "300" << QPoint(0, 300);
+  QTest::newRow("negative Y") << "300" << "-1" << QPoint(300, 0);
+  QTest::newRow("past right edge") << "9000" << "300" << QPoint(6000, 300);
+  QTest::newRow("past bottom edge") << "300" << "7000" << QPoint(300, 6060);
+  QTest::newRow("flush is kept") << "6000" << "6060" << QPoint(6000, 6060);
+  QTest::newRow("single text, halves to even") << "1234.5" << "1235.5" << QPoint(1234, 1236);
+  QTest::newRow("X not a number") << "abc" << "300" << QPoint(3000, 3030);
+  QTest::newRow("Y missing") << "300" << "" << QPoint(3000, 3030);
+  QTest::newRow("both missing") << "" << "" << QPoint(3000, 3030);
+}
+
+void TstStartup::placement() {
+  QFETCH(QString, x);
+  QFETCH(QString, y);
+  QFETCH(QPoint, expected);
+  QCOMPARE(mdlGlobal::PlaceWindow(x, y, 19200, 15360, 13200, 9300), expected);
+}
+
+void TstStartup::timeZoneHours_data() {
+  QTest::addColumn<long>("bias");
+  QTest::addColumn<long>("hours");
+  QTest::newRow("-330") << -330L << -6L;
+  QTest::newRow("210") << 210L << 4L;
+  QTest::newRow("-420") << -420L << -7L;
+  QTest::newRow("150 half to even") << 150L << 2L;
+  QTest::newRow("-90 half to even") << -90L << -2L;
+  QTest::newRow("0") << 0L << 0L;
+  QTest::newRow("300") << 300L << 5L;
+}
+
+void TstStartup::timeZoneHours() {
+  QFETCH(long, bias);
+  QFETCH(long, hours);
+  QCOMPARE(mdlGlobal::TimeZoneHours(bias), hours);
+}
+
+void TstStartup::finderDate_data() {
+  QTest::addColumn<QDate>("today");
+  QTest::addColumn<QDate>("expected");
+  QTest::newRow("Saturday") << QDate(2008, 3, 15) << QDate(2008, 3, 14);
+  QTest::newRow("Sunday") << QDate(2008, 3, 16) << QDate(2008, 3, 14);
+  QTest::newRow("Monday") << QDate(2008, 3, 17) << QDate(2008, 3, 17);
+  QTest::newRow("Friday") << QDate(2008, 3, 14) << QDate(2008, 3, 14);
+  QTest::newRow("Sunday across a month") << QDate(2008, 6, 1) << QDate(2008, 5, 30);
+}
+
+void TstStartup::finderDate() {
+  QFETCH(QDate, today);
+  QFETCH(QDate, expected);
+  QCOMPARE(mdlGlobal::FinderLastDate(today), expected);
+}
+
+void TstStartup::progressCaption_data() {
+  QTest::addColumn<QString>("status");
+  QTest::addColumn<QString>("status1");
+  QTest::addColumn<QString>("caption");
+  QTest::newRow("symbol in brackets") << "Downloading (PTT.BK) 3 of 10" << ". . .get real-time quote"
+                                      << "PTT.BK is get real-time quote...";
+  QTest::newRow("no bracket") << "Downloading" << " Importing. " << " is Importing...";
+  QTest::newRow("no closing bracket") << "Downloading (PTT" << "" << " is ...";
+}
+
+void TstStartup::progressCaption() {
+  QFETCH(QString, status);
+  QFETCH(QString, status1);
+  QFETCH(QString, caption);
+  QCOMPARE(mdlGlobal::ProgressCaption(status, status1), caption);
+}
+
+void TstStartup::mainStartsAndRefusesSecondCopy() {
+  testsupport::TestEnv env;
+  platform::MsgBoxScript boxes;
+  platform::EndProgramRecorder ends;
+  platform::FixedClock clock(QDateTime(QDate(2008, 3, 16), QTime(9, 30)));  // a Sunday
+  mdlGlobal::RegWriteString(mdlGlobal::gstrRegistryRoot + "Start Position\\X", "-250");
+  mdlGlobal::RegWriteString(mdlGlobal::gstrRegistryRoot + "Start Position\\Y", "300");
+
+  QVERIFY(mdlGlobal::Main());
+  frmMain* w = frmMain::instance();
+  QVERIFY(w);
+  QVERIFY(w->isVisible());
+  QVERIFY(!frmTitle::IsLoaded());
+  QVERIFY(!mdlGlobal::gIsStarting);
+  QCOMPARE(boxes.shown().size(), 0);
+  QCOMPARE(w->pos(), QPoint(0, 20));  // 300 twips
+  QCOMPARE(w->dtpLastDateAs->date(), QDate(2008, 3, 14));
+  QCOMPARE(mdlGlobal::glngTimeZoneHours, mdlGlobal::TimeZoneHours(marketdata::GetTimeZoneBiasMinutes()));
+  QCOMPARE(mdlGlobal::gstrSmaName[5], QStringLiteral("SMA(180)"));
+
+  // Every menu item carries the Tag "1"; the root carries "".
+  const QList<QAction*> items = w->mnuMainRoot->findChildren<QAction*>();
+  int tagged = 0;
+  for (QAction* a : items) {
+    if (!a->objectName().startsWith("mnu")) continue;
+    QCOMPARE(a->property("Tag").toString(), QStringLiteral("1"));
+    ++tagged;
+  }
+  QCOMPARE(tagged, 53);  // 7 submenus, 25 pages, 4 separators, 17 commands
+  QVERIFY(w->findChild<QAction*>("mnuQuotesSummary"));
+  QVERIFY(w->mnuMainRoot->property("Tag").isValid());
+  QCOMPARE(w->mnuMainRoot->property("Tag").toString(), QString());
+
+  // A second start is refused with its box and ends; the running copy is untouched.
+  QVERIFY(!mdlGlobal::Main());
+  QCOMPARE(boxes.shown().size(), 1);
+  QCOMPARE(boxes.shown()[0].prompt, QStringLiteral("Software is already running!"));
+  QCOMPARE(boxes.shown()[0].icon(), int(platform::vbInformation));
+  QCOMPARE(boxes.shown()[0].buttons(), int(platform::vbOKOnly));
+  QCOMPARE(boxes.shown()[0].title, QStringLiteral("Vantrel"));
+  QCOMPARE(ends.calls(), 1);
+  QCOMPARE(frmMain::instance(), w);
+  QVERIFY(w->isVisible());
+
+  mdlGlobal::UnloadProgram();
+  QVERIFY(!frmMain::instance());
+}
+
+void TstStartup::mainRefusesWhileAnotherCopyHoldsTheLock() {
+  testsupport::TestEnv env;
+  platform::MsgBoxScript boxes;
+  platform::EndProgramRecorder ends;
+  QDir().mkpath(QFileInfo(mdlGlobal::SingleCopyLockPath()).absolutePath());
+  QLockFile other(mdlGlobal::SingleCopyLockPath());
+  QVERIFY(other.tryLock(0));
+
+  QVERIFY(!mdlGlobal::Main());
+  QCOMPARE(ends.calls(), 1);
+  QVERIFY(!frmMain::instance());
+  QVERIFY(!frmTitle::IsLoaded());
+  QVERIFY(!QFileInfo::exists(env.settingsFile()));  // nothing was touched
+
+  // Once the other copy is gone, the program starts (with its own settings folder).
+  other.unlock();
+  boxes.clear();
+  QVERIFY(mdlGlobal::Main());
+  QCOMPARE(boxes.shown().size(), 0);
+  mdlGlobal::UnloadProgram();
+}
+
+QTEST_MAIN(TstStartup)
+#include "tst_startup.moc"
