@@ -1,0 +1,190 @@
+// The desktop seams: message and input boxes (scripted and real), file dialogs, opening pages,
+// ending the program, OLE colours and twips.
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "platform/desktop.h"
+#include "platform/events.h"
+#include "platform/msgbox.h"
+#include "platform/ole.h"
+
+using namespace platform;
+
+class TstSeams : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { SetApplicationTitle(QStringLiteral("Vantrel")); }
+
+  void requestButtons_data();
+  void requestButtons();
+  void scriptRecordsAndAnswers();
+  void scriptRestoresPreviousHandler();
+  void widgetBoxShowsTheRequest_data();
+  void widgetBoxShowsTheRequest();
+  void fileDialogAndUrlSeams();
+  void endProgramIsRecorded();
+  void oleColoursAndTwips();
+};
+
+void TstSeams::requestButtons_data() {
+  QTest::addColumn<int>("style");
+  QTest::addColumn<QList<int>>("buttons");
+  QTest::addColumn<int>("icon");
+  QTest::addColumn<int>("defaultResult");
+  QTest::newRow("OK only") << int(vbOKOnly) << QList<int>{vbOK} << 0 << int(vbOK);
+  QTest::newRow("yes/no/cancel, question, second default")
+      << int(vbYesNoCancel | vbQuestion | vbDefaultButton2) << QList<int>{vbYes, vbNo, vbCancel}
+      << int(vbQuestion) << int(vbNo);
+  QTest::newRow("yes/no, third default falls back to first")
+      << int(vbYesNo | vbExclamation | vbDefaultButton3) << QList<int>{vbYes, vbNo} << int(vbExclamation)
+      << int(vbYes);
+  QTest::newRow("retry/cancel, critical") << int(vbRetryCancel | vbCritical) << QList<int>{vbRetry, vbCancel}
+                                          << int(vbCritical) << int(vbRetry);
+  QTest::newRow("abort/retry/ignore, third default")
+      << int(vbAbortRetryIgnore | vbInformation | vbDefaultButton3) << QList<int>{vbAbort, vbRetry, vbIgnore}
+      << int(vbInformation) << int(vbIgnore);
+}
+
+void TstSeams::requestButtons() {
+  QFETCH(int, style);
+  const MsgBoxRequest request{QStringLiteral("x"), style, QString()};
+  QTEST(request.buttonResults(), "buttons");
+  QTEST(request.icon(), "icon");
+  QTEST(request.defaultResult(), "defaultResult");
+}
+
+void TstSeams::scriptRecordsAndAnswers() {
+  MsgBoxScript script;
+  script.answer(vbNo);
+  script.answerInput(QStringLiteral("typed"));
+  QCOMPARE(MsgBox(QStringLiteral("Save? "), vbYesNoCancel | vbQuestion), int(vbNo));
+  // Once the queue is empty the default button answers.
+  QCOMPARE(MsgBox(QStringLiteral("Sure?"), vbYesNo | vbDefaultButton2, QStringLiteral("Other")), int(vbNo));
+  QCOMPARE(InputBox(QStringLiteral("Name"), QString(), QStringLiteral("d")), QStringLiteral("typed"));
+  QVERIFY(InputBox(QStringLiteral("Again")).isNull());  // Cancel
+
+  QCOMPARE(script.shown().size(), 2);
+  QCOMPARE(script.shown()[0].prompt, QStringLiteral("Save? "));  // trailing blank kept
+  QCOMPARE(script.shown()[0].title, QStringLiteral("Vantrel"));  // no title: the application's
+  QCOMPARE(script.shown()[0].icon(), int(vbQuestion));
+  QCOMPARE(script.shown()[1].title, QStringLiteral("Other"));
+  QCOMPARE(script.inputsShown().size(), 2);
+  QCOMPARE(script.inputsShown()[0].defaultText, QStringLiteral("d"));
+}
+
+void TstSeams::scriptRestoresPreviousHandler() {
+  MsgBoxScript outer;
+  outer.answer(vbCancel);
+  {
+    MsgBoxScript inner;
+    inner.answer(vbYes);
+    QCOMPARE(MsgBox(QStringLiteral("inner"), vbYesNoCancel), int(vbYes));
+  }
+  QCOMPARE(MsgBox(QStringLiteral("outer"), vbYesNoCancel), int(vbCancel));
+  QCOMPARE(outer.shown().size(), 1);
+  QCOMPARE(outer.shown()[0].prompt, QStringLiteral("outer"));
+}
+
+void TstSeams::widgetBoxShowsTheRequest_data() {
+  QTest::addColumn<int>("style");
+  QTest::addColumn<int>("click");  // the answer the simulated user clicks; 0 = press Esc
+  QTest::addColumn<int>("expected");
+  QTest::addColumn<int>("expectedDefault");
+  QTest::newRow("yes/no/cancel, No clicked") << int(vbYesNoCancel | vbQuestion | vbDefaultButton2) << int(vbNo)
+                                            << int(vbNo) << int(QMessageBox::No);
+  QTest::newRow("yes/no/cancel, Esc is Cancel") << int(vbYesNoCancel | vbQuestion) << 0 << int(vbCancel)
+                                                << int(QMessageBox::Yes);
+  QTest::newRow("OK only") << int(vbOKOnly | vbCritical) << int(vbOK) << int(vbOK) << int(QMessageBox::Ok);
+}
+
+void TstSeams::widgetBoxShowsTheRequest() {
+  QFETCH(int, style);
+  QFETCH(int, click);
+  QFETCH(int, expected);
+  QFETCH(int, expectedDefault);
+  InstallWidgetMessageBoxes();
+  QString seenTitle, seenText;
+  int seenDefault = -1;
+  int seenButtons = 0;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QVERIFY(box);
+    seenTitle = box->windowTitle();
+    seenText = box->text();
+    seenButtons = box->buttons().size();
+    seenDefault = box->defaultButton() ? int(box->standardButton(box->defaultButton())) : -1;
+    if (click == 0) {
+      QTest::keyClick(box, Qt::Key_Escape);
+    } else {
+      const auto standard = click == vbOK ? QMessageBox::Ok : click == vbNo ? QMessageBox::No : QMessageBox::Yes;
+      box->button(standard)->click();
+    }
+  });
+  const int result = MsgBox(QStringLiteral("Question text. "), style, QStringLiteral("Title"));
+  SetMsgBoxHandler(nullptr);
+  QCOMPARE(result, expected);
+  QCOMPARE(seenTitle, QStringLiteral("Title"));
+  QCOMPARE(seenText, QStringLiteral("Question text. "));
+  const MsgBoxRequest request{QString(), style, QString()};
+  QCOMPARE(seenButtons, request.buttonResults().size());
+  QCOMPARE(seenDefault, expectedDefault);
+}
+
+void TstSeams::fileDialogAndUrlSeams() {
+  QList<FileDialogRequest> dialogs;
+  auto prevDialog = SetFileDialogHandler([&](const FileDialogRequest& r) {
+    dialogs << r;
+    return r.mode == FileDialogMode::Save ? QString() : QStringLiteral("/data/list.txt");
+  });
+  QCOMPARE(ShowFileDialog(nullptr, {FileDialogMode::Open, QStringLiteral("Open"), QStringLiteral("/data"),
+                                    QStringLiteral("Text (*.txt)")}),
+           QStringLiteral("/data/list.txt"));
+  QCOMPARE(ShowFileDialog(nullptr, {FileDialogMode::Save, QStringLiteral("Save"), QString(), QString()}), QString());
+  SetFileDialogHandler(prevDialog);
+  QCOMPARE(dialogs.size(), 2);
+  QCOMPARE(dialogs[0].filter, QStringLiteral("Text (*.txt)"));
+
+  QList<QUrl> opened;
+  auto prevUrl = SetOpenUrlHandler([&](const QUrl& u) {
+    opened << u;
+    return true;
+  });
+  QVERIFY(OpenUrl(QUrl(QStringLiteral("https://example.test/q?s=AB%26C"))));
+  QVERIFY(OpenInEditor(QStringLiteral("/data/Download Log.txt")));
+  SetOpenUrlHandler(prevUrl);
+  QCOMPARE(opened.size(), 2);
+  QCOMPARE(opened[0].query(QUrl::FullyEncoded), QStringLiteral("s=AB%26C"));
+  QVERIFY(opened[1].isLocalFile());
+  QCOMPARE(opened[1].toLocalFile(), QStringLiteral("/data/Download Log.txt"));
+}
+
+void TstSeams::endProgramIsRecorded() {
+  EndProgramRecorder outer;
+  {
+    EndProgramRecorder inner;
+    EndProgram(3);
+    QCOMPARE(inner.calls(), 1);
+    QCOMPARE(inner.lastExitCode(), 3);
+  }
+  EndProgram();
+  QCOMPARE(outer.calls(), 1);
+  QCOMPARE(outer.lastExitCode(), 0);
+}
+
+void TstSeams::oleColoursAndTwips() {
+  QCOMPARE(OleColor(0x0000FF), QColor(255, 0, 0));        // &HFF is red
+  QCOMPARE(OleColor(0xFF0000), QColor(0, 0, 255));        // &HFF0000 is blue
+  QCOMPARE(OleColor(0x8000FF), QColor(255, 0, 128));
+  QCOMPARE(ToOleColor(QColor(0x12, 0x34, 0x56)), quint32(0x563412));
+  QCOMPARE(TwipsToPixels(1200), 80);
+  QCOMPARE(TwipsToPixels(7), 0);
+  QCOMPARE(TwipsToPixels(8), 1);
+  QCOMPARE(PixelsToTwips(25), 375.0);
+}
+
+QTEST_MAIN(TstSeams)
+#include "tst_seams.moc"
