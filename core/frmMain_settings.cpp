@@ -153,8 +153,10 @@ void frmMain::SaveSettings() {
     if (!mdlGlobal::RegWriteString(mdlGlobal::gstrRegistryRoot + QString::fromLatin1(name), value, false))
       failed = true;
   };
-  write("Start Position\\X", QString::number(double(float(platform::PixelsToTwips(pos().x())))));
-  write("Start Position\\Y", QString::number(double(float(platform::PixelsToTwips(pos().y())))));
+  // Twips as the text of a single-precision number: up to seven significant digits.
+  auto twipsText = [](int pixels) { return QString::number(double(float(platform::PixelsToTwips(pixels))), 'g', 7); };
+  write("Start Position\\X", twipsText(pos().x()));
+  write("Start Position\\Y", twipsText(pos().y()));
 
   write("Margin\\Securities", txtStockCode->text());
   write("Margin\\Price", txtPrice->text());
