@@ -1,6 +1,7 @@
 #include "markerrules.h"
 
 #include <QVarLengthArray>
+#include <vector>
 
 #include "core/globals.h"
 #include "platform/msgbox.h"
@@ -10,9 +11,8 @@ namespace {
 
 constexpr QLatin1StringView kRuleSeparator("|||");
 
-// Plain searches for the short texts of a rule. Rules are a few dozen characters long and are
-// searched millions of times by a finder run, where a simple scan beats the general search;
-// the case-insensitive form folds ASCII letters only, as every keyword searched for is ASCII.
+// Plain searches for the short texts of a rule, which are a few dozen characters long; the
+// case-insensitive form folds ASCII letters only, as every keyword searched for is ASCII.
 inline char16_t foldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
 
 qsizetype findText(QStringView hay, QStringView needle, qsizetype from = 0,
@@ -74,12 +74,14 @@ enum class Outcome { None, Holds, Fails };
 Outcome evaluateComparison(const std::array<double, 6>& sma, QStringView text) {
   const SmaComparison c = parseComparison(text);
   const int li = smaIndexOf(c.left);
+  // A left average that is not available fails the comparison whatever stands on its right.
+  if (li >= 0 && sma[li] == 0) return Outcome::Fails;
   const int ri = smaIndexOf(c.right);
   const CompareOp op = compareOpOf(c.op);
   if (li < 0 || ri < 0 || op == CompareOp::Invalid) return Outcome::None;
   const double a = sma[li];
   const double b = sma[ri];
-  if (a == 0 || b == 0) return Outcome::Fails;  // an average that is not available
+  if (b == 0) return Outcome::Fails;  // a right average that is not available
   bool holds = false;
   switch (op) {
     case CompareOp::Equal:
@@ -107,11 +109,11 @@ Outcome evaluateComparison(const std::array<double, 6>& sma, QStringView text) {
 }
 
 // A rule with several comparisons holds only when all of them hold: a user who ticks several
-// SMA rows in the editor asks for every one of them.
-bool checkSma(const std::array<double, 6>& sma, QStringView rule) {
+// SMA rows in the editor asks for every one of them. items yields the items holding "SMA".
+template <typename Items>
+bool allComparisonsHold(const std::array<double, 6>& sma, const Items& items) {
   bool anyOutcome = false;
-  for (QStringView item : rule.tokenize(u',')) {
-    if (!hasText(item, u"SMA", Qt::CaseInsensitive)) continue;
+  for (QStringView item : items) {
     switch (evaluateComparison(sma, item)) {
       case Outcome::Fails:
         return false;
@@ -124,6 +126,18 @@ bool checkSma(const std::array<double, 6>& sma, QStringView rule) {
   }
   return anyOutcome;
 }
+
+// The items of a rule that hold "SMA" in any letter case, as views into the rule.
+using SmaItems = QVarLengthArray<QStringView, 6>;
+SmaItems smaItemsOf(QStringView rule) {
+  SmaItems items;
+  for (QStringView item : rule.tokenize(u',')) {
+    if (hasText(item, u"SMA", Qt::CaseInsensitive)) items.append(item);
+  }
+  return items;
+}
+
+bool checkSma(const std::array<double, 6>& sma, QStringView rule) { return allComparisonsHold(sma, smaItemsOf(rule)); }
 
 int32_t countSignals(QStringView rule) {
   int32_t index = 0;
@@ -219,6 +233,80 @@ void showRatingError() {
   platform::MsgBox(QStringLiteral("Type mismatch"), platform::vbExclamation, mdlGlobal::gstrSoftwareTitle);
 }
 
+// A rule read once into what the rating asks of it. A finder run or a chart rates with the same
+// rule lists millions of times; reading each rule's text once per list keeps a rating cheap.
+// Numbers that are not numbers are kept as -1 and reported only when the rating reaches them.
+struct CompiledRule {
+  enum class Kind : uint8_t { PassedOver, AnyLed, SmaLed, CodeLed };
+  Kind kind = Kind::PassedOver;
+  QString text;          // the rule as held in memory
+  int anyCount = -1;     // any-led: the sixth character; code-led: the digit after "+Any "
+  bool hasAny = false;   // code-led: holds "+Any" (exact case)
+  bool hasSma = false;   // code-led: holds "SMA" in any letter case
+  int signalCount = -1;  // code-led: the appended signal count
+  int level = -1;        // the digit after the first "Level " in any letter case
+  QVarLengthArray<qsizetype, 16> itemStarts;  // code-led: where every item begins
+  QVarLengthArray<std::pair<qsizetype, qsizetype>, 6> smaItems;  // start and length of the SMA items
+
+  bool smaHolds(const std::array<double, 6>& sma) const {
+    SmaItems items;
+    for (const auto& [start, length] : smaItems) items.append(QStringView(text).mid(start, length));
+    return allComparisonsHold(sma, items);
+  }
+};
+
+CompiledRule compileRule(const QString& ruleText) {
+  CompiledRule compiled;
+  const QStringView rule(ruleText);
+  if (rule.isEmpty()) return compiled;  // the "no rules" element
+  const RuleScan scan = scanRule(rule);
+  if (scan.disabled) return compiled;
+  compiled.text = ruleText;
+  const QStringView held(compiled.text);
+  for (QStringView item : smaItemsOf(held)) compiled.smaItems.append({item.data() - held.data(), item.size()});
+  compiled.level = scan.levelAt < 0 ? -1 : digitAt(rule, scan.levelAt + 6);
+  if (rule.startsWith(u"+Any")) {
+    compiled.kind = CompiledRule::Kind::AnyLed;
+    compiled.anyCount = digitAt(rule, 5);
+  } else if (rule.startsWith(u"SMA")) {
+    compiled.kind = CompiledRule::Kind::SmaLed;
+  } else {
+    compiled.kind = CompiledRule::Kind::CodeLed;
+    compiled.signalCount = numberOf(rule.mid(scan.itemStarts.back()));
+    compiled.hasAny = scan.anyAt >= 0;
+    if (compiled.hasAny && matchesAt(rule, scan.anyAt, u"+Any ", Qt::CaseSensitive)) {
+      compiled.anyCount = digitAt(rule, scan.anyAt + 5);
+    }
+    compiled.hasSma = scan.hasSma;
+    compiled.itemStarts = scan.itemStarts;
+  }
+  return compiled;
+}
+
+// The compiled form of a rule list, kept for the lists rated last. The cache holds a copy of
+// every list it compiled: a list that shares its data with that copy cannot have changed, as
+// changing it would detach it first, and the held copy keeps the data from being freed and its
+// address reused by another list. The rating walks the returned rules without yielding to the
+// event queue (its error box ends the walk), so no other rating can replace them meanwhile.
+const std::vector<CompiledRule>& compiledRules(const QStringList& rules) {
+  struct Entry {
+    QStringList source;
+    std::vector<CompiledRule> compiled;
+  };
+  thread_local std::array<Entry, 2> cache;
+  thread_local size_t nextSlot = 0;
+  for (const Entry& entry : cache) {
+    if (entry.source.constData() == rules.constData() && entry.source.size() == rules.size()) return entry.compiled;
+  }
+  Entry& entry = cache[nextSlot];
+  nextSlot = (nextSlot + 1) % cache.size();
+  entry.source = rules;
+  entry.compiled.clear();
+  entry.compiled.reserve(size_t(rules.size()));
+  for (const QString& rule : rules) entry.compiled.push_back(compileRule(rule));
+  return entry.compiled;
+}
+
 }  // namespace
 
 namespace mdlGlobal {
@@ -262,61 +350,60 @@ void EvaluateMarkerLevel(const QStringList& strengthRules, const QStringList& we
   const qsizetype m = found.size();
 
   int32_t reached = 0;
-  for (const QString& ruleText : *rules) {
-    const QStringView rule(ruleText);
-    if (rule.isEmpty()) continue;  // the "no rules" element
-    const RuleScan scan = scanRule(rule);
-    if (scan.disabled) continue;
-
-    if (rule.startsWith(u"+Any")) {
-      const int n = digitAt(rule, 5);
-      if (n < 0) {
-        showRatingError();
-        return;
-      }
-      if (n > m) continue;
-    } else if (rule.startsWith(u"SMA")) {
-      if (!checkSma(sma, rule)) continue;
-    } else {
-      // Code-led: the signal count is the last item of the rule in memory.
-      const int n = numberOf(rule.mid(scan.itemStarts.back()));
-      if (n < 0) {
-        showRatingError();
-        return;
-      }
-      // j counts the found codes with which an item of the rule begins.
-      qsizetype j = 0;
-      for (QStringView code : found) {
-        for (qsizetype start : scan.itemStarts) {
-          if (matchesAt(rule, start, code, Qt::CaseSensitive)) {
-            ++j;
-            break;
-          }
-        }
-      }
-      if (j == 0 || j != n) continue;
-      if (m > n && scan.anyAt < 0) continue;
-      if (scan.anyAt >= 0) {
-        const int extra = matchesAt(rule, scan.anyAt, u"+Any ", Qt::CaseSensitive) ? digitAt(rule, scan.anyAt + 5) : -1;
-        if (extra < 0) {
+  for (const CompiledRule& rule : compiledRules(*rules)) {
+    switch (rule.kind) {
+      case CompiledRule::Kind::PassedOver:
+        continue;
+      case CompiledRule::Kind::AnyLed:
+        if (rule.anyCount < 0) {
           showRatingError();
           return;
         }
-        if (j + extra > m) continue;
-      }
-      if (scan.hasSma && !checkSma(sma, rule)) {
-        level = reached;  // a failed SMA test ends the rating with the level reached so far
-        return;
+        if (rule.anyCount > m) continue;
+        break;
+      case CompiledRule::Kind::SmaLed:
+        if (!rule.smaHolds(sma)) continue;
+        break;
+      case CompiledRule::Kind::CodeLed: {
+        // The signal count is the last item of the rule in memory.
+        const int n = rule.signalCount;
+        if (n < 0) {
+          showRatingError();
+          return;
+        }
+        // j counts the found codes with which an item of the rule begins.
+        qsizetype j = 0;
+        for (QStringView code : found) {
+          for (qsizetype start : rule.itemStarts) {
+            if (matchesAt(rule.text, start, code, Qt::CaseSensitive)) {
+              ++j;
+              break;
+            }
+          }
+        }
+        if (j == 0 || j != n) continue;
+        if (m > n && !rule.hasAny) continue;
+        if (rule.hasAny) {
+          if (rule.anyCount < 0) {
+            showRatingError();
+            return;
+          }
+          if (j + rule.anyCount > m) continue;
+        }
+        if (rule.hasSma && !rule.smaHolds(sma)) {
+          level = reached;  // a failed SMA test ends the rating with the level reached so far
+          return;
+        }
+        break;
       }
     }
 
     // The rule matches: its level is the digit after "Level ".
-    const int ruleLevel = scan.levelAt < 0 ? -1 : digitAt(rule, scan.levelAt + 6);
-    if (ruleLevel < 0) {
+    if (rule.level < 0) {
       showRatingError();
       return;
     }
-    if (ruleLevel > reached) reached = ruleLevel;
+    if (rule.level > reached) reached = rule.level;
   }
   level = reached;
 }

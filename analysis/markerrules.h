@@ -33,8 +33,9 @@ void EvaluateMarkerLevel(const QStringList& strengthRules, const QStringList& we
 int32_t CountRuleSignals(const QString& rule);
 
 // The SMA test of a rule. Every comparison that can be evaluated (both names known, a valid
-// operator) must hold; an average of 0 fails its comparison; a rule with no comparison that can
-// be evaluated fails.
+// operator) must hold; an average of 0 fails its comparison, and a known left name whose
+// average is 0 fails it even when the right name or the operator is unknown; a rule with no
+// comparison that can be evaluated fails.
 bool CheckSmaConditions(const std::array<double, 6>& sma, const QString& rule);
 
 // Splits one comparison: SMA(10)>=SMA(25) gives "SMA(10)", "SMA(25)" and ">=".

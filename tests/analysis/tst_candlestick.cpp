@@ -102,6 +102,8 @@ void TestCandlestick::patternTests_data() {
   // PiercingDarkCloud: O1, C1, O0, C0, L1, H1
   QTest::newRow("PL") << "PiercingDarkCloud" << Prices{10, 8, 7, 9.5, 7.5, 10.5} << "PL ";
   QTest::newRow("PL close on midpoint") << "PiercingDarkCloud" << Prices{10, 8, 7, 9, 7.5, 10.5} << "";
+  // The midpoint is C1 + (O1 - C1) / 2 in doubles, 0.5349999999999999 here, just below the close.
+  QTest::newRow("PL midpoint in doubles") << "PiercingDarkCloud" << Prices{1, 0.07, 0.05, 0.535, 0.06, 1.05} << "PL ";
   QTest::newRow("PL open on low") << "PiercingDarkCloud" << Prices{10, 8, 7.5, 9.5, 7.5, 10.5} << "";
   QTest::newRow("PL close on high") << "PiercingDarkCloud" << Prices{10, 8, 7, 10.5, 7.5, 10.5} << "";
   QTest::newRow("DCC") << "PiercingDarkCloud" << Prices{8, 10, 11, 8.5, 7.5, 10.5} << "DCC";
@@ -177,6 +179,8 @@ void TestCandlestick::closeOnHighLow_data() {
   QTest::newRow("a tenth below high") << Prices{10, 0, 9} << "COH" << true << false;
   QTest::newRow("on high") << Prices{10, 0, 10} << "COH" << true << false;
   QTest::newRow("a tenth above low") << Prices{10, 0, 1} << "COL" << false << true;
+  // 0.1 * 3.1 and 3.1 - 2.79 are the same double, 0.31000000000000005.
+  QTest::newRow("a tenth below high in doubles") << Prices{3.1, 0, 2.79} << "COH" << true << false;
   QTest::newRow("one ulp above a tenth") << Prices{10, 0, 1.0000000000000002} << "" << false << false;
   QTest::newRow("middle") << Prices{10, 0, 5} << "" << false << false;
 }
@@ -231,6 +235,7 @@ void TestCandlestick::expandPatternCodes_data() {
                                       "Evening Star; Three Outside Down";
   QTest::newRow("close signals") << "LHC.HLC.COH.COL"
                                  << "Low to High Close Signal; High to Low Close Signal; Close On High; Close On Low";
+  QTest::newRow("every occurrence, case-sensitive") << "MS.ms.MS .tcs" << "Morning Star; ms; Morning Star; tcs";
   QTest::newRow("empty") << "" << "";
 }
 

@@ -43,6 +43,9 @@ class TestMarkerRules : public QObject {
   void rating();
   void ratingErrors_data();
   void ratingErrors();
+  void ratingFollowsChangedRules();
+  void checkSmaConditions_data();
+  void checkSmaConditions();
   void countRuleSignals_data();
   void countRuleSignals();
   void parseSmaCondition_data();
@@ -127,6 +130,13 @@ void TestMarkerRules::rating_data() {
   QTest::newRow("passing SMA test goes on")
       << S << "BE+,Level 2,Enabled|||BE+,SMA(10)>SMA(25),Level 3,Enabled|||BE+,Level 5,Enabled" << "BE+"
       << rising << 5;
+  QTest::newRow("SMA test without an outcome ends the rating")
+      << S << "BE+,Level 2,Enabled|||BE+,SMA(10)>SMA(99),Level 3,Enabled|||BE+,Level 5,Enabled" << "BE+"
+      << rising << 2;
+  QTest::newRow("disabled rule's SMA test is not made")
+      << S << "BE+,SMA(10)>SMA(25),Level 3,Disabled|||BE+,Level 4,Enabled" << "BE+" << falling << 4;
+  QTest::newRow("two codes and +Any 1") << S << "BE+,MS,+Any 1,Level 4,Enabled" << "PL.MS.BE+" << none << 4;
+  QTest::newRow("level word in any case") << S << "SMA(10)>SMA(25),level 3,Enabled" << "" << rising << 3;
   QTest::newRow("SMA of a rule that does not match is not tested")
       << S << "MS,SMA(10)>SMA(25),Level 3,Enabled|||BE+,Level 4,Enabled" << "BE+" << falling << 4;
   QTest::newRow("SMA-led without codes") << S << "SMA(10)>SMA(25),Level 1,Enabled" << "" << rising << 1;
@@ -145,6 +155,10 @@ void TestMarkerRules::rating_data() {
       << S << "SMA(10)>SMA(25),SMA(25)>SMA(50),SMA(120)<=SMA(60),Level 2,Enabled" << "" << rising << 2;
   QTest::newRow("unknown name gives no outcome")
       << S << "SMA(10)>SMA(99),SMA(25)>SMA(50),Level 2,Enabled" << "" << rising << 2;
+  QTest::newRow("left not available, right name unknown")
+      << S << "SMA(10)>SMA(99),SMA(25)>SMA(50),Level 2,Enabled" << "" << Sma{0, 10, 9, 8, 7, 6} << 0;
+  QTest::newRow("right not available, left name unknown")
+      << S << "SMA(99)>SMA(25),SMA(50)>SMA(60),Level 2,Enabled" << "" << Sma{11, 0, 9, 8, 7, 6} << 2;
   QTest::newRow("no comparison gives an outcome")
       << S << "SMA(10)>SMA(99),Level 2,Enabled" << "" << rising << 0;
   QTest::newRow("weak mode uses the weak rules") << W << "BE-,Level 2,Enabled" << "BE-" << none << 2;
@@ -199,6 +213,56 @@ void TestMarkerRules::ratingErrors() {
     QCOMPARE(box.icon(), int(platform::vbExclamation));
     QCOMPARE(box.title, gstrSoftwareTitle);
   }
+}
+
+// A rating must always use the rules as they stand now, however the list was changed or
+// rebuilt since the last rating.
+void TestMarkerRules::ratingFollowsChangedRules() {
+  const std::array<double, 6> sma = smaSet({11, 10, 9, 8, 7, 6});
+  const QString mode = QStringLiteral("STRENGTH");
+  const QStringList weak{QString()};
+  const auto rate = [&](const QStringList& strength) {
+    int32_t level = -1;
+    EvaluateMarkerLevel(strength, weak, QStringLiteral("BE+"), level, mode, sma);
+    return level;
+  };
+
+  QStringList strength{QStringLiteral("BE+,Level 3,Enabled,1")};
+  QCOMPARE(rate(strength), 3);
+  strength[0] = QStringLiteral("BE+,Level 4,Enabled,1");
+  QCOMPARE(rate(strength), 4);
+  strength.append(QStringLiteral("BE+,Level 5,Enabled,1"));
+  QCOMPARE(rate(strength), 5);
+  const QStringList copy = strength;
+  strength.removeLast();
+  QCOMPARE(rate(copy), 5);
+  QCOMPARE(rate(strength), 4);
+
+  QStringList weakLoaded;
+  storeAndLoad(QStringLiteral("BE+,Level 2,Enabled"), QString(), strength, weakLoaded);
+  QCOMPARE(rate(strength), 2);
+
+  // Lists built anew for every rating, as a caller with temporaries would.
+  for (int wanted = 1; wanted <= 5; ++wanted) {
+    QCOMPARE(rate(QStringList{QStringLiteral("BE+,Level %1,Enabled,1").arg(wanted)}), wanted);
+  }
+}
+
+void TestMarkerRules::checkSmaConditions_data() {
+  QTest::addColumn<QString>("rule");
+  QTest::addColumn<bool>("expected");
+  // SMA set: 11, 10, 9, 8, 7, 6
+  QTest::newRow("code-led, holds") << "BE+,SMA(10)>SMA(25),Level 3,Enabled,1" << true;
+  QTest::newRow("second comparison fails") << "SMA(10)>SMA(25),SMA(50)>SMA(60),SMA(120)>SMA(60),Level 1,Enabled,0"
+                                           << false;
+  QTest::newRow("lower-case name gives no outcome") << "sma(10)>SMA(25),Level 1,Enabled,0" << false;
+  QTest::newRow("no comparison") << "BE+,Level 3,Enabled,1" << false;
+}
+
+void TestMarkerRules::checkSmaConditions() {
+  QFETCH(QString, rule);
+  QFETCH(bool, expected);
+  QCOMPARE(CheckSmaConditions(smaSet({11, 10, 9, 8, 7, 6}), rule), expected);
 }
 
 void TestMarkerRules::countRuleSignals_data() {
