@@ -21,8 +21,9 @@ struct Context {
   std::function<void(const QString&)> progress;
   // Message boxes; empty = platform::MsgBox with messageTitle.
   std::function<int(const QString& prompt, int style)> msgBox;
-  // Transfer settings of this object: whole-request time-out in milliseconds.
-  int fetchTimeoutMs = 60000;
+  // Transfer settings of this object: whole-request time-out in milliseconds; 0 = the
+  // configured default (marketdata::FetchTimeoutMs()).
+  int fetchTimeoutMs = 0;
 
   void reportProgress(const QString& text) const {
     if (progress) progress(text);

@@ -21,7 +21,6 @@ namespace marketdata {
 
 namespace {
 
-constexpr int kDefaultFetchTimeoutMs = 60000;
 constexpr int kDayRangeDays = 540;
 constexpr int kBuddhistEraOffset = 543;
 
@@ -30,11 +29,26 @@ void EnsureCurlInitialised() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// A body beyond this ends the transfer as a failure.
+constexpr qsizetype kMaxBodyBytes = std::numeric_limits<int>::max() / 2;
+
+struct Transfer {
+  CURL* curl = nullptr;
+  QByteArray* body = nullptr;
+};
+
 size_t AppendBody(char* data, size_t size, size_t count, void* userData) {
-  auto* body = static_cast<QByteArray*>(userData);
+  auto* transfer = static_cast<Transfer*>(userData);
+  QByteArray* body = transfer->body;
   const size_t bytes = size * count;
-  // A body beyond what one byte array can hold ends the transfer as a failure.
-  if (bytes > size_t(std::numeric_limits<int>::max() / 2) - size_t(body->size())) return 0;
+  if (bytes > size_t(kMaxBodyBytes - body->size())) return 0;
+  if (body->isEmpty()) {
+    // Room for the announced length at once, so that a large reply is not copied as it grows.
+    curl_off_t announced = -1;
+    if (curl_easy_getinfo(transfer->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+        announced > 0 && announced <= kMaxBodyBytes)
+      body->reserve(qsizetype(announced));
+  }
   body->append(data, qsizetype(bytes));
   return bytes;
 }
@@ -59,8 +73,9 @@ bool HttpGet(const QString& url, int timeoutMs, QByteArray* body) {
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(timeoutMs));
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(timeoutMs));
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "Vantrel");
+  Transfer transfer{curl, body};
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, body);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
   const CURLcode rc = curl_easy_perform(curl);
   curl_easy_cleanup(curl);
   return rc == CURLE_OK;
@@ -79,7 +94,7 @@ Context DefaultContext() {
   Context ctx;
   ctx.messageTitle = mdlGlobal::gstrSoftwareTitle;
   ctx.timeZoneHours = mdlGlobal::glngTimeZoneHours;
-  ctx.fetchTimeoutMs = kDefaultFetchTimeoutMs;
+  ctx.fetchTimeoutMs = FetchTimeoutMs();
   return ctx;
 }
 
@@ -90,7 +105,7 @@ bool GetYahooFileFromInternet(const QString& URL, const QString& FullPathFileNam
   }
 
   QByteArray body;
-  const int timeoutMs = ctx.fetchTimeoutMs > 0 ? ctx.fetchTimeoutMs : kDefaultFetchTimeoutMs;
+  const int timeoutMs = ctx.fetchTimeoutMs > 0 ? ctx.fetchTimeoutMs : FetchTimeoutMs();
   if (!HttpGet(URL, timeoutMs, &body)) return false;
 
   if (body.isEmpty()) {

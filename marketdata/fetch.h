@@ -9,7 +9,7 @@
 namespace marketdata {
 
 // The main program's context: message boxes titled with the application title, the
-// time-zone hours of start-up, the default fetch time-out.
+// time-zone hours of start-up, the fetch time-out of FetchTimeoutMs().
 Context DefaultContext();
 
 // One HTTP GET of URL exactly as given; the whole reply body is stored in FullPathFileName,
@@ -19,7 +19,8 @@ Context DefaultContext();
 // - Every transport failure (no connection, unknown host, time-out, a reply that stops
 //   halfway) and a file that cannot be written give False without a message. An HTTP error
 //   page with a body is a reply like any other.
-// Safe to call from any thread; the time-out is ctx.fetchTimeoutMs for the whole request.
+// Safe to call from any thread; the time-out is ctx.fetchTimeoutMs for the whole request
+// (FetchTimeoutMs() when that is 0).
 bool GetYahooFileFromInternet(const QString& URL, const QString& FullPathFileName, bool KillCSVFileFirst,
                               bool ShowError, const Context& ctx);
 bool GetYahooFileFromInternet(const QString& URL, const QString& FullPathFileName, bool KillCSVFileFirst,

@@ -33,4 +33,10 @@ QString QuoteHost() {
   return WithScheme(env.isEmpty() ? QLatin1String(kQuoteHost) : env);
 }
 
+int FetchTimeoutMs() {
+  bool ok = false;
+  const int ms = qEnvironmentVariable("VANTREL_FETCH_TIMEOUT_MS").trimmed().toInt(&ok);
+  return ok && ms > 0 ? ms : kDefaultFetchTimeoutMs;
+}
+
 }  // namespace marketdata

@@ -2,7 +2,8 @@
 // The quote service's hosts, kept in one place: the two price-history hosts offered in the
 // host list and the quote host that serves real-time quotes and the quote site's pages.
 // VANTREL_HISTORY_HOSTS (comma-separated) and VANTREL_QUOTE_HOST override the built-in names,
-// so that the demo and the tests can point the programs at a local sample service.
+// so that the demo and the tests can point the programs at a local sample service; likewise
+// VANTREL_FETCH_TIMEOUT_MS shortens how long one fetch may take.
 #include <QString>
 #include <QStringList>
 
@@ -20,5 +21,10 @@ QStringList HistoryHosts();
 
 // The quote host with its scheme, no trailing slash ("http://quote.quoteservice.net").
 QString QuoteHost();
+
+// How long one fetch may take as a whole, in milliseconds: 60 seconds, or the positive
+// whole number in VANTREL_FETCH_TIMEOUT_MS.
+inline constexpr int kDefaultFetchTimeoutMs = 60000;
+int FetchTimeoutMs();
 
 }  // namespace marketdata

@@ -71,6 +71,17 @@ std::optional<QTime> ParseClock(const QString& text) {
   return clock;
 }
 
+// True when `text` holds `lowerWord` (lower-case ASCII, beginning with a letter) in any case,
+// without copying a possibly large text.
+bool ContainsIgnoringCase(QByteArrayView text, QByteArrayView lowerWord) {
+  const qsizetype n = lowerWord.size();
+  const char first = lowerWord.front();
+  for (qsizetype i = 0; i + n <= text.size(); ++i) {
+    if ((text[i] | 0x20) == first && qstrnicmp(text.data() + i, n, lowerWord.data(), n) == 0) return true;
+  }
+  return false;
+}
+
 QString JoinFolder(const QString& folder, const QString& name) {
   if (folder.isEmpty() || folder.endsWith(QLatin1Char('/'))) return folder + name;
   return folder + QLatin1Char('/') + name;
@@ -88,7 +99,7 @@ bool AddRealtimeRow(const QString& historyPath, const QString& symbol, const QSt
   QByteArray text = history.readAll();
   history.close();
 
-  if (text.toLower().contains("not found")) {
+  if (ContainsIgnoringCase(text, "not found")) {
     result = 0;
     return true;
   }
@@ -142,7 +153,7 @@ bool AddRealtimeRow(const QString& historyPath, const QString& symbol, const QSt
 
   quoteLine.remove(QLatin1Char('"'));
   const QStringList fields = quoteLine.split(QLatin1Char(','));
-  if (fields.size() < 9) {
+  if (fields.size() < 3) {
     error = kSubscriptOutOfRange;
     return false;
   }
@@ -160,6 +171,11 @@ bool AddRealtimeRow(const QString& historyPath, const QString& symbol, const QSt
   }
   if (!(WallClock(QDateTime(quoteDay, QTime(0, 0))) > WallClock(newestDay))) return true;
 
+  // The row needs the trade time and every field up to the volume.
+  if (fields.size() < 9) {
+    error = kSubscriptOutOfRange;
+    return false;
+  }
   const std::optional<QTime> tradeTime = ParseClock(fields.at(3));
   if (!tradeTime) {
     error = kTypeMismatch;

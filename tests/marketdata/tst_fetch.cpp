@@ -38,6 +38,9 @@ class TstFetch : public QObject {
 
  private slots:
   void initTestCase() {
+    // Addresses that miss the loopback interface must fail here, not reach a proxy.
+    for (const char* proxy : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+      qunsetenv(proxy);
     qunsetenv("VANTREL_HISTORY_HOSTS");
     qunsetenv("VANTREL_QUOTE_HOST");
     QVERIFY(m_server.start() > 0);
@@ -45,6 +48,7 @@ class TstFetch : public QObject {
   }
   void init() {
     m_server.setFault(Fault::None);
+    m_server.setLatencyMs(0);
     m_server.clearRawReplies();
   }
 
@@ -118,6 +122,29 @@ class TstFetch : public QObject {
     QCOMPARE(single, QStringList({"http://127.0.0.1:7070", "http://127.0.0.1:7070"}));
   }
 
+  void fetchTimeoutSetting_data() {
+    QTest::addColumn<QByteArray>("value");  // empty: not set
+    QTest::addColumn<int>("expected");
+    QTest::newRow("not set") << QByteArray() << 60000;
+    QTest::newRow("shortened") << QByteArray(" 250 ") << 250;
+    QTest::newRow("zero") << QByteArray("0") << 60000;
+    QTest::newRow("negative") << QByteArray("-5") << 60000;
+    QTest::newRow("not a number") << QByteArray("soon") << 60000;
+  }
+  void fetchTimeoutSetting() {
+    QFETCH(QByteArray, value);
+    QFETCH(int, expected);
+    if (value.isEmpty())
+      qunsetenv("VANTREL_FETCH_TIMEOUT_MS");
+    else
+      qputenv("VANTREL_FETCH_TIMEOUT_MS", value);
+    const int ms = marketdata::FetchTimeoutMs();
+    const int fromContext = marketdata::DefaultContext().fetchTimeoutMs;
+    qunsetenv("VANTREL_FETCH_TIMEOUT_MS");
+    QCOMPARE(ms, expected);
+    QCOMPARE(fromContext, expected);
+  }
+
   void quoteAddress_data() {
     QTest::addColumn<QString>("symbol");
     QTest::addColumn<QString>("expectedValue");
@@ -153,6 +180,7 @@ class TstFetch : public QObject {
   void fetchOutcome_data() {
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<QByteArray>("rawBody");  // empty: the synthetic reply
+    QTest::addColumn<int>("status");
     QTest::addColumn<bool>("killFirst");
     QTest::addColumn<bool>("showError");
     QTest::addColumn<bool>("expected");
@@ -160,24 +188,38 @@ class TstFetch : public QObject {
     QTest::addColumn<bool>("warned");
 
     const QByteArray withNul("Date*\n2008-03-12,1,2,0\0,1,5,1\n", 30);
+    const QByteArray oddRows(
+        "Date,Open,High,Low,Close,Volume,Adj Close*\n"
+        "2008-03-12,1,2,0.5,1.5,99999999999,1.5\n"  // volume beyond the Long range
+        "2008-03-11,1,2,0.5,1.5,100\n"              // six fields
+        "2008-03-10,1,2,0.5,1.5,100,1.5,extra\n"    // eight fields
+        "2008-03-07,1,2\n"                          // fields missing
+        "last Friday,1,2,0.5,1.5,100,1.5\n");       // not a date
     QTest::newRow("shorter reply replaces longer file")
-        << Fault::None << QByteArray("Date*\n") << false << false << true << "reply" << false;
+        << Fault::None << QByteArray("Date*\n") << 200 << false << false << true << "reply" << false;
     QTest::newRow("body with NUL bytes stored as received")
-        << Fault::None << withNul << false << false << true << "reply" << false;
-    QTest::newRow("empty reply, silent") << Fault::EmptyReply << QByteArray() << false << false << false << "old"
+        << Fault::None << withNul << 200 << false << false << true << "reply" << false;
+    QTest::newRow("odd rows stored as received")
+        << Fault::None << oddRows << 200 << true << true << true << "reply" << false;
+    QTest::newRow("error status with a body") << Fault::None << QByteArray("<html>Service Unavailable</html>") << 503
+                                              << false << true << true << "reply" << false;
+    QTest::newRow("empty reply, silent") << Fault::EmptyReply << QByteArray() << 200 << false << false << false << "old"
                                          << false;
-    QTest::newRow("empty reply, warned") << Fault::EmptyReply << QByteArray() << false << true << false << "old"
+    QTest::newRow("empty reply, warned") << Fault::EmptyReply << QByteArray() << 200 << false << true << false << "old"
                                          << true;
     QTest::newRow("empty reply after delete")
-        << Fault::EmptyReply << QByteArray() << true << true << false << "none" << true;
-    QTest::newRow("reply stops halfway") << Fault::DropConnection << QByteArray() << false << true << false << "old"
+        << Fault::EmptyReply << QByteArray() << 200 << true << true << false << "none" << true;
+    QTest::newRow("reply stops halfway") << Fault::StopHalfway << QByteArray() << 200 << false << true << false << "old"
                                          << false;
+    QTest::newRow("connection dropped") << Fault::DropConnection << QByteArray() << 200 << false << true << false
+                                        << "old" << false;
     QTest::newRow("failed fetch after delete")
-        << Fault::DropConnection << QByteArray() << true << true << false << "none" << false;
+        << Fault::DropConnection << QByteArray() << 200 << true << true << false << "none" << false;
   }
   void fetchOutcome() {
     QFETCH(Fault, fault);
     QFETCH(QByteArray, rawBody);
+    QFETCH(int, status);
     QFETCH(bool, killFirst);
     QFETCH(bool, showError);
     QFETCH(bool, expected);
@@ -187,7 +229,7 @@ class TstFetch : public QObject {
     testsupport::TestEnv env;
     platform::MsgBoxScript boxes;
     m_server.setFault(fault);
-    if (!rawBody.isEmpty()) m_server.setRawReply(Endpoint::History, rawBody);
+    if (!rawBody.isEmpty()) m_server.setRawReply(Endpoint::History, rawBody, status);
     const QByteArray old(5000, 'o');
     const QString file = env.writeFile("data/X.CSV", old);
 
@@ -214,24 +256,73 @@ class TstFetch : public QObject {
     QVERIFY(ReadAll(file).contains("Not Found"));
   }
 
-  // A slow host and an unreachable one fail within the time-out and show nothing.
-  void transportFailures() {
+  // Whatever keeps the reply from arriving in full ends the fetch as a failure within the
+  // time-out, with no message even when ShowError asks for one; a latency within the time-out
+  // is no failure.
+  void transport_data() {
+    QTest::addColumn<QString>("target");  // "service", "closed port", or an address of its own
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<int>("latencyMs");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("latency within the time-out") << "service" << Fault::None << 50 << true;
+    QTest::newRow("latency beyond the time-out") << "service" << Fault::None << 20000 << false;
+    QTest::newRow("slow reply") << "service" << Fault::SlowReply << 0 << false;
+    QTest::newRow("nothing listening") << "closed port" << Fault::None << 0 << false;
+    QTest::newRow("host name that does not resolve")
+        << "http://no-such-host.invalid/table.csv?s=X" << Fault::None << 0 << false;
+    QTest::newRow("not an HTTP address") << "file:///etc/hostname" << Fault::None << 0 << false;
+  }
+  void transport() {
+    QFETCH(QString, target);
+    QFETCH(Fault, fault);
+    QFETCH(int, latencyMs);
+    QFETCH(bool, expected);
     testsupport::TestEnv env;
     platform::MsgBoxScript boxes;
     marketdata::Context ctx = context();
-    ctx.fetchTimeoutMs = 300;
-    m_server.setFault(Fault::SlowReply);
-    const QString file = env.dataFolder() + "/SLOW.CSV";
-    QVERIFY(!marketdata::GetYahooFileFromInternet(m_server.baseUrl() + "/table.csv?s=SLOW", file, false, true, ctx));
-
-    samplequotes::SampleQuoteServer closed;
-    const int port = closed.start();
-    closed.stop();
-    QVERIFY(!marketdata::GetYahooFileFromInternet(QStringLiteral("http://127.0.0.1:%1/table.csv?s=X").arg(port), file,
-                                                  false, true, ctx));
-    QVERIFY(!marketdata::GetYahooFileFromInternet(QStringLiteral("file:///etc/hostname"), file, false, true, ctx));
-    QVERIFY(!QFileInfo::exists(file));
+    ctx.fetchTimeoutMs = 500;
+    m_server.setFault(fault);
+    m_server.setLatencyMs(latencyMs);
+    QString url = target;
+    if (target == QLatin1String("service")) url = m_server.baseUrl() + "/table.csv?s=X";
+    if (target == QLatin1String("closed port")) {
+      samplequotes::SampleQuoteServer closed;
+      url = QStringLiteral("http://127.0.0.1:%1/table.csv?s=X").arg(closed.start());
+    }
+    const QString file = env.dataFolder() + "/X.CSV";
+    QCOMPARE(marketdata::GetYahooFileFromInternet(url, file, false, true, ctx), expected);
+    QCOMPARE(QFileInfo::exists(file), expected);
     QVERIFY(boxes.shown().isEmpty());
+  }
+
+  // The main program's fetch takes its time-out from the setting that tests shorten.
+  void timeoutFromSetting() {
+    testsupport::TestEnv env;
+    platform::MsgBoxScript boxes;
+    m_server.setFault(Fault::SlowReply);
+    qputenv("VANTREL_FETCH_TIMEOUT_MS", "300");
+    const bool ok = marketdata::GetYahooFileFromInternet(m_server.baseUrl() + "/table.csv?s=X",
+                                                         env.dataFolder() + "/X.CSV", false, true);
+    qunsetenv("VANTREL_FETCH_TIMEOUT_MS");
+    QVERIFY(!ok);
+    QVERIFY(boxes.shown().isEmpty());
+  }
+
+  // A 50 MB history arrives whole.
+  void hugeHistory() {
+    testsupport::TestEnv env;
+    m_server.setFault(Fault::HugeHistory, Endpoint::History);
+    const QString file = env.dataFolder() + "/BIG.CSV";
+    QVERIFY(marketdata::GetYahooFileFromInternet(m_server.baseUrl() + "/table.csv?s=BIG&a=0&b=1&c=2008&d=2&e=12&f=2008",
+                                                 file, false, false, context()));
+    const QByteArray body = ReadAll(file);
+    const QByteArray once =
+        samplequotes::SampleQuoteServer::HistoryCsv(QStringLiteral("BIG"), QDate(2008, 1, 1), QDate(2008, 3, 12));
+    const QByteArray rows = once.mid(once.indexOf('\n') + 1);
+    QVERIFY(body.size() >= samplequotes::kHugeBodyBytes);
+    QVERIFY(body.startsWith(once));
+    QVERIFY(body.endsWith(rows));
+    QCOMPARE((body.size() - once.size()) % rows.size(), 0);
   }
 
   void unwritableTarget() {

@@ -7,6 +7,7 @@
 
 #include "common/testenv.h"
 #include "core/globals.h"
+#include "marketdata/fetch.h"
 #include "marketdata/quotes.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
@@ -23,6 +24,12 @@ const QByteArray kRows(
     "2008-03-12,11.80,12.10,11.70,12.00,900,12.00\n");
 const QByteArray kQuote("\"AB\",12.50,\"3/14/2008\",\"4:00pm\",+0.40,12.10,12.60,12.05,123400");
 const QByteArray kQuoteValues(",12.10,12.60,12.05,12.50,123400,12.50\n");
+
+// A byte string with every byte of the literal, NUL bytes included.
+template <qsizetype N>
+QByteArray Bytes(const char (&text)[N]) {
+  return QByteArray(text, N - 1);
+}
 
 QByteArray ReadAll(const QString& path) {
   QFile f(path);
@@ -42,9 +49,15 @@ class TstQuotes : public QObject {
  private slots:
   void initTestCase() {
     QVERIFY(m_server.start() > 0);
+    // The service trades on Friday 14 March 2008: its histories end on the 13th.
+    m_server.setToday(QDate(2008, 3, 14));
     qputenv("VANTREL_QUOTE_HOST", m_server.hostAndPort().toUtf8());
+    qputenv("VANTREL_HISTORY_HOSTS", m_server.hostAndPort().toUtf8());
   }
-  void cleanupTestCase() { qunsetenv("VANTREL_QUOTE_HOST"); }
+  void cleanupTestCase() {
+    qunsetenv("VANTREL_QUOTE_HOST");
+    qunsetenv("VANTREL_HISTORY_HOSTS");
+  }
   void init() {
     m_server.setFault(Fault::None);
     m_server.clearRawReplies();
@@ -52,7 +65,8 @@ class TstQuotes : public QObject {
 
   void addRealtimeRow_data() {
     QTest::addColumn<QByteArray>("history");
-    QTest::addColumn<QByteArray>("quoteReply");  // empty: the service sends an empty reply
+    QTest::addColumn<Fault>("quoteFault");
+    QTest::addColumn<QByteArray>("quoteReply");  // empty: the service's own quote
     QTest::addColumn<QDateTime>("now");
     QTest::addColumn<int>("timeZoneHours");
     QTest::addColumn<int>("expected");
@@ -63,44 +77,102 @@ class TstQuotes : public QObject {
     const QByteArray history = kHeader + kRows;
     const QDateTime noon(QDate(2008, 3, 15), QTime(12, 0));
     const QByteArray crlf = kQuote + "\r\n";
-    QTest::newRow("row after the header") << history << crlf << noon << -7 << 4
-                                          << kHeader + "15-Mar-08 04:00 AM" + kQuoteValues + kRows + "\r\n" << true
-                                          << QStringList();
+    const QByteArray withRow = kHeader + "15-Mar-08 04:00 AM" + kQuoteValues + kRows + "\r\n";
+    const Fault none = Fault::None;
+    QTest::newRow("row after the header")
+        << history << none << crlf << noon << -7 << 4 << withRow << true << QStringList();
     QTest::newRow("future row moves a day back")
-        << history << crlf << QDateTime(QDate(2008, 3, 15), QTime(3, 0)) << -7 << 4
-        << kHeader + "14-Mar-08 04:00 AM" + kQuoteValues + kRows + "\r\n" << true << QStringList();
-    QTest::newRow("user west of the exchange") << history << crlf << noon << 6 << 4
-                                               << kHeader + "14-Mar-08 03:00 PM" + kQuoteValues + kRows + "\r\n"
-                                               << true << QStringList();
-    QTest::newRow("quote line ended by LF alone") << history << kQuote + "\n" << noon << -7 << 4
-                                                  << kHeader + "15-Mar-08 04:00 AM" + kQuoteValues + kRows + "\r\n"
-                                                  << true << QStringList();
-    QTest::newRow("newest row is today") << kHeader + "2008-03-15,1,1,1,1,1,1\n" + kRows << crlf << noon << -7 << 3
-                                         << QByteArray() << false << QStringList();
-    QTest::newRow("quote not newer than history") << kHeader + "2008-03-14,1,1,1,1,1,1\n" + kRows << crlf << noon
-                                                  << -7 << 3 << QByteArray() << true << QStringList();
-    QTest::newRow("n/a quote in lower case") << history << QByteArray("\"AB\",0.00,\"n/a\",\"n/a\",n/a\r\n") << noon
-                                             << -7 << 3 << QByteArray() << true << QStringList();
-    QTest::newRow("blank quote line") << history << QByteArray("   \r\n\"AB\"") << noon << -7 << 3 << QByteArray()
-                                      << true << QStringList();
-    QTest::newRow("empty quote reply") << history << QByteArray() << noon << -7 << 3 << QByteArray() << true
-                                       << QStringList();
-    QTest::newRow("not found page") << QByteArray("<html>\n<title>404 page not found</title>\n</html>\n") << crlf
-                                    << noon << -7 << 0 << QByteArray() << false << QStringList();
-    QTest::newRow("two line feeds") << kHeader + "2008-03-13,1,1,1,1,1,1\n" << crlf << noon << -7 << 2
-                                    << QByteArray() << false << QStringList();
-    QTest::newRow("no line feed") << QByteArray("Date*") << crlf << noon << -7 << 0 << QByteArray() << false
+        << history << none << crlf << QDateTime(QDate(2008, 3, 15), QTime(3, 0)) << -7 << 4
+        << kHeader + "14-Mar-08 04:00 AM" + kQuoteValues + kRows + "\r\n"
+        << true << QStringList();
+    QTest::newRow("user west of the exchange")
+        << history << none << crlf << noon << 6 << 4 << kHeader + "14-Mar-08 03:00 PM" + kQuoteValues + kRows + "\r\n"
+        << true << QStringList();
+    QTest::newRow("quote line ended by LF alone") << history << none << kQuote + "\n"
+                                                  << noon << -7 << 4 << withRow << true << QStringList();
+    const QByteArray marked("2008-03-13,12.00,12.20,11.90,12.10,1000,12.10*\n");
+    const QByteArray last("2008-03-12,11.80,12.10,11.70,12.00,900,12.00\n");
+    QTest::newRow("every header mark gets the row")
+        << kHeader + marked + last << none << crlf << noon << -7 << 4
+        << kHeader + "15-Mar-08 04:00 AM" + kQuoteValues + marked + "15-Mar-08 04:00 AM" + kQuoteValues + last + "\r\n"
+        << true << QStringList();
+    QTest::newRow("no header mark: rewritten without a row")
+        << QByteArray("Date\n") + kRows << none << crlf << noon << -7 << 4 << QByteArray("Date\n") + kRows + "\r\n"
+        << true << QStringList();
+    QTest::newRow("volume beyond the Long range copied as text")
+        << history << none
+        << QByteArray("\"AB\",12.50,\"3/14/2008\",\"4:00pm\",+0.40,12.10,12.60,12.05,99999999999\r\n") << noon << -7
+        << 4 << kHeader + "15-Mar-08 04:00 AM,12.10,12.60,12.05,12.50,99999999999,12.50\n" + kRows + "\r\n"
+        << true << QStringList();
+
+    // Odd histories: only the date of the newest row matters here; every other byte stays.
+    const QByteArray oddRows = Bytes(
+        "2008-03-11,1,2,0.5,1.5,100\n"
+        "2008-03-10,1,2\n"
+        "last Friday,1,2,0.5,1.5,100,1.5\n"
+        "2008-03-07,1,2,0.5,1.5,99999999999,1.5\n"
+        "2008-03-06,1,2,0\0,1.5,100,1.5\n");
+    const QByteArray sixFields = kHeader + "2008-03-13,1,2,0.5,1.5,100\n" + oddRows;
+    const QByteArray eightFields = kHeader + "2008-03-13,1,2,0.5,1.5,100,1.5,x\n" + oddRows;
+    const QByteArray dateOnly = kHeader + "13-Mar-08\n" + oddRows;
+    const QByteArray row = "15-Mar-08 04:00 AM" + kQuoteValues;
+    QTest::newRow("newest row of six fields")
+        << sixFields << none << crlf << noon << -7 << 8 << kHeader + row + sixFields.mid(kHeader.size()) + "\r\n"
+        << true << QStringList();
+    QTest::newRow("newest row of eight fields")
+        << eightFields << none << crlf << noon << -7 << 8 << kHeader + row + eightFields.mid(kHeader.size()) + "\r\n"
+        << true << QStringList();
+    QTest::newRow("newest row with its date alone")
+        << dateOnly << none << crlf << noon << -7 << 8 << kHeader + row + dateOnly.mid(kHeader.size()) + "\r\n"
+        << true << QStringList();
+    QTest::newRow("NUL byte in the newest date")
+        << kHeader + Bytes("2008-03-13\0,1,2,0.5,1.5,100,1.5\n") + kRows << none << crlf << noon << -7 << 4
+        << QByteArray() << false << QStringList{"Type mismatch"};
+
+    QTest::newRow("newest row is today") << kHeader + "2008-03-15,1,1,1,1,1,1\n" + kRows << none << crlf << noon << -7
+                                         << 4 << QByteArray() << false << QStringList();
+    QTest::newRow("real-time row of today") << kHeader + "15-Mar-08 04:00 AM,1,1,1,1,1,1\n" + kRows << none << crlf
+                                            << noon << -7 << 4 << QByteArray() << false << QStringList();
+    QTest::newRow("quote not newer than history") << kHeader + "2008-03-14,1,1,1,1,1,1\n" + kRows << none << crlf
+                                                  << noon << -7 << 4 << QByteArray() << true << QStringList();
+    QTest::newRow("n/a quote in lower case") << history << none << QByteArray("\"AB\",0.00,\"n/a\",\"n/a\",n/a\r\n")
+                                             << noon << -7 << 3 << QByteArray() << true << QStringList();
+    QTest::newRow("service's N/A quote") << history << Fault::NotAvailableQuote << QByteArray() << noon << -7 << 3
+                                         << QByteArray() << true << QStringList();
+    QTest::newRow("blank quote line") << history << none << QByteArray("   \r\n\"AB\"") << noon << -7 << 3
+                                      << QByteArray() << true << QStringList();
+    QTest::newRow("empty quote reply") << history << Fault::EmptyReply << crlf << noon << -7 << 3 << QByteArray()
+                                       << true << QStringList();
+    QTest::newRow("slow quote reply") << history << Fault::SlowReply << crlf << noon << -7 << 3 << QByteArray() << true
+                                      << QStringList();
+    QTest::newRow("quote connection dropped")
+        << history << Fault::DropConnection << crlf << noon << -7 << 3 << QByteArray() << true << QStringList();
+    QTest::newRow("quote stops halfway") << history << Fault::StopHalfway << crlf << noon << -7 << 3 << QByteArray()
+                                         << true << QStringList();
+    QTest::newRow("not found page") << QByteArray("<html>\n<title>404 page not found</title>\n</html>\n") << none
+                                    << crlf << noon << -7 << 0 << QByteArray() << false << QStringList();
+    QTest::newRow("two line feeds") << kHeader + "2008-03-13,1,1,1,1,1,1\n"
+                                    << none << crlf << noon << -7 << 2 << QByteArray() << false << QStringList();
+    QTest::newRow("no line feed") << QByteArray("Date*") << none << crlf << noon << -7 << 0 << QByteArray() << false
                                   << QStringList{"Subscript out of range"};
-    QTest::newRow("second line not a date") << kHeader + "yesterday,1,1\n" + kRows << crlf << noon << -7 << 4
+    QTest::newRow("empty history") << QByteArray() << none << crlf << noon << -7 << 0 << QByteArray() << false
+                                   << QStringList{"Subscript out of range"};
+    QTest::newRow("second line not a date") << kHeader + "yesterday,1,1\n" + kRows << none << crlf << noon << -7 << 4
                                             << QByteArray() << false << QStringList{"Type mismatch"};
-    QTest::newRow("quote month 13") << history << QByteArray("\"AB\",12.50,\"13/14/2008\",\"4:00pm\",0,1,1,1,1\r\n")
-                                    << noon << -7 << 3 << QByteArray() << true
+    QTest::newRow("quote month 13") << history << none
+                                    << QByteArray("\"AB\",12.50,\"13/14/2008\",\"4:00pm\",0,1,1,1,1\r\n") << noon << -7
+                                    << 3 << QByteArray() << true
                                     << QStringList{"Error while convert date format!. ", "Type mismatch"};
-    QTest::newRow("short quote line") << history << QByteArray("\"AB\",12.50,\"3/14/2008\",\"4:00pm\"\r\n") << noon
-                                      << -7 << 3 << QByteArray() << true << QStringList{"Subscript out of range"};
+    QTest::newRow("short quote line") << history << none << QByteArray("\"AB\",12.50,\"3/14/2008\",\"4:00pm\"\r\n")
+                                      << noon << -7 << 3 << QByteArray() << true
+                                      << QStringList{"Subscript out of range"};
+    QTest::newRow("short quote line, not newer")
+        << kHeader + "2008-03-14,1,1,1,1,1,1\n" + kRows << none << QByteArray("\"AB\",12.50,\"3/14/2008\"\r\n") << noon
+        << -7 << 4 << QByteArray() << true << QStringList();
   }
   void addRealtimeRow() {
     QFETCH(QByteArray, history);
+    QFETCH(Fault, quoteFault);
     QFETCH(QByteArray, quoteReply);
     QFETCH(QDateTime, now);
     QFETCH(int, timeZoneHours);
@@ -113,22 +185,22 @@ class TstQuotes : public QObject {
     platform::MsgBoxScript boxes;
     platform::FixedClock clock(now);
     mdlGlobal::glngTimeZoneHours = timeZoneHours;
-    if (quoteReply.isEmpty())
-      m_server.setFault(Fault::EmptyReply, Endpoint::Quote);
-    else
-      m_server.setRawReply(Endpoint::Quote, quoteReply);
+    m_server.setFault(quoteFault, Endpoint::Quote);
+    if (!quoteReply.isEmpty()) m_server.setRawReply(Endpoint::Quote, quoteReply);
     const QString file = env.writeFile("data/$Temp$/AB.CSV", history);
     const QString temp = env.dataFolder() + "/$Temp$/";
     const qsizetype requestsBefore = m_server.requests().size();
     QStringList progress;
     marketdata::Context ctx = context();
+    if (quoteFault == Fault::SlowReply) ctx.fetchTimeoutMs = 300;
     ctx.progress = [&progress](const QString& text) { progress << text; };
 
     QCOMPARE(marketdata::AddRealtimeQuoteToCsv(file, "AB", temp, ctx), long(expected));
     QCOMPARE(ReadAll(file), expectedHistory.isEmpty() ? history : expectedHistory);
     QCOMPARE(m_server.requests().size() - requestsBefore, quoteFetched ? 1 : 0);
     QCOMPARE(progress, quoteFetched ? QStringList{". . .get real-time quote"} : QStringList());
-    QCOMPARE(QFileInfo::exists(temp + "RealtimeQuoteTemp.csv"), quoteFetched && !quoteReply.isEmpty());
+    const bool quoteArrived = quoteFault == Fault::None || quoteFault == Fault::NotAvailableQuote;
+    QCOMPARE(QFileInfo::exists(temp + "RealtimeQuoteTemp.csv"), quoteFetched && quoteArrived);
     QStringList shown;
     for (const auto& box : boxes.shown()) {
       shown << box.prompt;
@@ -163,19 +235,101 @@ class TstQuotes : public QObject {
     QVERIFY(boxes.shown().isEmpty());
   }
 
+  // A history fetched from the service under the address of its symbol gets today's row from
+  // the quote of the same security; the service's "Not Found" page gets none.
+  void fetchedHistoryGetsTodaysRow_data() {
+    QTest::addColumn<QString>("symbol");
+    QTest::addColumn<Fault>("historyFault");
+    QTest::addColumn<Fault>("quoteFault");
+    QTest::addColumn<QString>("historyTarget");
+    QTest::addColumn<QString>("quoteTarget");  // empty: no quote is asked for
+    const QString range = QStringLiteral("&a=8&b=22&c=2006&d=2&e=14&f=2008&g=d&ignore=.csv");
+    const QString fields = QStringLiteral("&f=sl1d1t1c1ohgv&e=.csv");
+    const Fault none = Fault::None;
+    QTest::newRow("symbol with minus and ampersand")
+        << "AB-C&D" << none << none << "/table.csv?s=AB%2DC%26D" + range << "/d/quotes.csv?s=AB-C%26D" + fields;
+    QTest::newRow("index") << "^MKT" << none << none << "/table.csv?s=^MKT" + range << "/d/quotes.csv?s=^MKT" + fields;
+    QTest::newRow("quote line ended by LF alone")
+        << "XYZ" << none << Fault::LoneLfQuoteLine << "/table.csv?s=XYZ" + range << "/d/quotes.csv?s=XYZ" + fields;
+    QTest::newRow("50 MB history") << "BIG" << Fault::HugeHistory << none << "/table.csv?s=BIG" + range
+                                   << "/d/quotes.csv?s=BIG" + fields;
+    QTest::newRow("unknown symbol") << "UNKNOWN" << none << none << "/table.csv?s=UNKNOWN" + range << QString();
+  }
+  void fetchedHistoryGetsTodaysRow() {
+    QFETCH(QString, symbol);
+    QFETCH(Fault, historyFault);
+    QFETCH(Fault, quoteFault);
+    QFETCH(QString, historyTarget);
+    QFETCH(QString, quoteTarget);
+    testsupport::TestEnv env;
+    platform::MsgBoxScript boxes;
+    platform::FixedClock clock(QDateTime(QDate(2008, 3, 15), QTime(12, 0)));
+    mdlGlobal::glngTimeZoneHours = -7;
+    m_server.setFault(historyFault, Endpoint::History);
+    m_server.setFault(quoteFault, Endpoint::Quote);
+    const QString temp = env.dataFolder() + "/$Temp$/";
+    const QString file = env.writeFile("data/$Temp$/X.CSV", "old");
+    const marketdata::Context ctx = context();
+
+    const QString url = marketdata::HistoryUrl(marketdata::HistoryUrlTemplate(QString()), symbol,
+                                               marketdata::SymbolEscaping::DownloadRun);
+    QVERIFY(marketdata::GetYahooFileFromInternet(url, file, false, false, ctx));
+    QCOMPARE(m_server.requests().last(), historyTarget);
+    const QByteArray fetched = ReadAll(file);
+    const qsizetype requestsBefore = m_server.requests().size();
+    const long result = marketdata::AddRealtimeQuoteToCsv(file, symbol, temp, ctx);
+    const QStringList quoteRequests = m_server.requests().mid(requestsBefore);
+    QVERIFY(boxes.shown().isEmpty());
+
+    if (quoteTarget.isEmpty()) {
+      QCOMPARE(result, 0L);
+      QVERIFY(quoteRequests.isEmpty());
+      QVERIFY(ReadAll(file) == fetched);
+      return;
+    }
+    QCOMPARE(quoteRequests, QStringList{quoteTarget});
+    const QList<QByteArray> quote =
+        samplequotes::SampleQuoteServer::QuoteLine(symbol, QDate(2008, 3, 14)).replace('"', "").split(',');
+    const QByteArray row = "15-Mar-08 04:00 AM," + quote[5] + ',' + quote[6] + ',' + quote[7] + ',' + quote[1] + ',' +
+                           quote[8] + ',' + quote[1] + '\n';
+    QCOMPARE(result, long(fetched.count('\n') + 1));
+    // The row right after the header mark, every fetched byte around it, one CR LF at the end.
+    const QByteArray written = ReadAll(file);
+    const qsizetype at = fetched.indexOf("*\n") + 2;
+    QCOMPARE(written.size(), fetched.size() + row.size() + 2);
+    QVERIFY(QByteArrayView(written).first(at) == QByteArrayView(fetched).first(at));
+    QCOMPARE(written.mid(at, row.size()), row);
+    QVERIFY(QByteArrayView(written).sliced(at + row.size(), fetched.size() - at) == QByteArrayView(fetched).sliced(at));
+    QVERIFY(written.endsWith("\r\n"));
+  }
+
   void convertDateFormat_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("warned");
     QTest::addColumn<bool>("runtimeError");
-    QTest::newRow("quote date") << "3/14/2008" << "/" << "14/Mar/2008" << false << false;
-    QTest::newRow("December, other separator") << "12-1-08" << "-" << "1-Dec-08" << false << false;
-    QTest::newRow("month 13") << "13/14/2008" << "/" << "" << true << false;
-    QTest::newRow("month 0") << "0/14/2008" << "/" << "" << true << false;
-    QTest::newRow("two parts") << "3/14" << "/" << "" << true << false;
-    QTest::newRow("month not a number") << "N/A" << "/" << "" << true << false;
-    QTest::newRow("three parts, month not a number") << "x/14/2008" << "/" << "" << false << true;
+    QTest::newRow("quote date") << "3/14/2008"
+                                << "/"
+                                << "14/Mar/2008" << false << false;
+    QTest::newRow("December, other separator") << "12-1-08"
+                                               << "-"
+                                               << "1-Dec-08" << false << false;
+    QTest::newRow("month 13") << "13/14/2008"
+                              << "/"
+                              << "" << true << false;
+    QTest::newRow("month 0") << "0/14/2008"
+                             << "/"
+                             << "" << true << false;
+    QTest::newRow("two parts") << "3/14"
+                               << "/"
+                               << "" << true << false;
+    QTest::newRow("month not a number") << "N/A"
+                                        << "/"
+                                        << "" << true << false;
+    QTest::newRow("three parts, month not a number") << "x/14/2008"
+                                                     << "/"
+                                                     << "" << false << true;
   }
   void convertDateFormat() {
     QFETCH(QString, text);

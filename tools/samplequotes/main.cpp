@@ -1,11 +1,12 @@
 // vantrel-sample-quotes: runs the local sample quote service on 127.0.0.1 until it is
 // interrupted, and prints the port it listens on.
 //   vantrel-sample-quotes [--port N] [--latency MS]
+#include <pthread.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <pthread.h>
 
 #include "samplequoteserver.h"
 
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Block the stop stopSignals before the server's threads start, then wait for one of them.
+  // Block the stop signals before the server's threads start, then wait for one of them.
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGINT);

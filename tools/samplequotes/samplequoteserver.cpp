@@ -114,6 +114,7 @@ struct SampleQuoteServer::Impl {
   std::atomic<Fault> quoteFault{Fault::None};
   std::atomic<int> slowReplyMs{30000};
   std::atomic<int> latencyMs{0};
+  std::atomic<bool> listenEnded{false};
   mutable std::mutex mutex;
   std::condition_variable stopped;
   bool stopping = false;
@@ -162,18 +163,30 @@ struct SampleQuoteServer::Impl {
   }
 
   static void send(httplib::Response& res, const QByteArray& body, const char* type, Fault fault) {
-    if (fault != Fault::DropConnection) {
-      res.set_content(body.toStdString(), type);
+    if (fault != Fault::DropConnection && fault != Fault::StopHalfway) {
+      res.set_content(body.constData(), size_t(body.size()), type);
       return;
     }
-    auto bytes = std::make_shared<std::string>(body.toStdString());
-    res.set_content_provider(bytes->size(), type,
-                             [bytes](size_t offset, size_t length, httplib::DataSink& sink) {
-                               const size_t half = bytes->size() / 2;
-                               if (offset >= half) return false;  // closes the connection mid-body
-                               sink.write(bytes->data() + offset, std::min(length, half - offset));
+    // The headers announce the whole body; the connection closes after `sent` bytes of it.
+    auto bytes = std::make_shared<QByteArray>(body);
+    const size_t sent = fault == Fault::StopHalfway ? size_t(bytes->size()) / 2 : 0;
+    res.set_content_provider(size_t(bytes->size()), type,
+                             [bytes, sent](size_t offset, size_t length, httplib::DataSink& sink) {
+                               if (offset >= sent) return false;  // closes the connection
+                               sink.write(bytes->data() + offset, std::min(length, sent - offset));
                                return true;
                              });
+  }
+
+  // The synthetic history, its rows repeated (newest first, again and again) until the body
+  // holds at least kHugeBodyBytes.
+  static QByteArray HugeHistoryCsv(const QString& symbol, const QDate& from, const QDate& to) {
+    QByteArray csv = SampleQuoteServer::HistoryCsv(symbol, from, to);
+    const QByteArray rows = csv.mid(csv.indexOf('\n') + 1);
+    if (rows.isEmpty()) return csv;
+    csv.reserve(kHugeBodyBytes + rows.size());
+    while (csv.size() < kHugeBodyBytes) csv += rows;
+    return csv;
   }
 
   void history(const httplib::Request& req, httplib::Response& res) {
@@ -197,7 +210,9 @@ struct SampleQuoteServer::Impl {
       to = lastDay;
       from = to.addDays(-kDefaultRangeDays);
     }
-    send(res, HistoryCsv(symbol, from, std::min(to, lastDay)), "text/csv", fault);
+    to = std::min(to, lastDay);
+    send(res, fault == Fault::HugeHistory ? HugeHistoryCsv(symbol, from, to) : HistoryCsv(symbol, from, to), "text/csv",
+         fault);
   }
 
   void quote(const httplib::Request& req, httplib::Response& res) {
@@ -226,8 +241,7 @@ SampleQuoteServer::SampleQuoteServer() : d(std::make_unique<Impl>()) {
   // One request per connection: the fetch opens a connection of its own for every GET.
   d->server.set_keep_alive_max_count(1);
   d->server.Get("/table.csv", [this](const httplib::Request& req, httplib::Response& res) { d->history(req, res); });
-  d->server.Get("/d/quotes.csv",
-                [this](const httplib::Request& req, httplib::Response& res) { d->quote(req, res); });
+  d->server.Get("/d/quotes.csv", [this](const httplib::Request& req, httplib::Response& res) { d->quote(req, res); });
 }
 
 SampleQuoteServer::~SampleQuoteServer() { stop(); }
@@ -245,7 +259,13 @@ int SampleQuoteServer::start(int port) {
     d->port = d->server.bind_to_any_port("127.0.0.1");
     if (d->port <= 0) return d->port = -1;
   }
-  d->thread = std::thread([this] { d->server.listen_after_bind(); });
+  d->listenEnded = false;
+  d->thread = std::thread([this] {
+    d->server.listen_after_bind();
+    d->listenEnded = true;
+  });
+  // A stop() before the listening loop has begun would not reach it: wait until it runs.
+  while (!d->server.is_running() && !d->listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return d->port;
 }
 
@@ -306,9 +326,8 @@ QByteArray SampleQuoteServer::HistoryCsv(const QString& symbol, const QDate& fro
   for (QDate day = to; day.isValid() && day >= from; day = day.addDays(-1)) {
     if (!IsWeekday(day)) continue;
     const Bar bar = BarOf(symbol, day);
-    csv += day.toString(Qt::ISODate).toLatin1() + ',' + Price(bar.open) + ',' + Price(bar.high) + ',' +
-           Price(bar.low) + ',' + Price(bar.close) + ',' + QByteArray::number(bar.volume) + ',' + Price(bar.close) +
-           '\n';
+    csv += day.toString(Qt::ISODate).toLatin1() + ',' + Price(bar.open) + ',' + Price(bar.high) + ',' + Price(bar.low) +
+           ',' + Price(bar.close) + ',' + QByteArray::number(bar.volume) + ',' + Price(bar.close) + '\n';
   }
   return csv;
 }
@@ -316,8 +335,8 @@ QByteArray SampleQuoteServer::HistoryCsv(const QString& symbol, const QDate& fro
 QByteArray SampleQuoteServer::QuoteLine(const QString& symbol, const QDate& day) {
   const Bar bar = BarOf(symbol, day);
   const double change = bar.close - CloseOf(SymbolSeed(symbol), IsIndexSymbol(symbol), PreviousWeekday(day));
-  const QByteArray date = QByteArray::number(day.month()) + '/' + QByteArray::number(day.day()) + '/' +
-                          QByteArray::number(day.year());
+  const QByteArray date =
+      QByteArray::number(day.month()) + '/' + QByteArray::number(day.day()) + '/' + QByteArray::number(day.year());
   return "\"" + symbol.toUtf8() + "\"," + Price(bar.close) + ",\"" + date + "\",\"4:00pm\"," +
          (change >= 0 ? "+" : "") + Price(change) + ',' + Price(bar.open) + ',' + Price(bar.high) + ',' +
          Price(bar.low) + ',' + QByteArray::number(bar.volume);

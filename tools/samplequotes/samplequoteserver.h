@@ -2,7 +2,8 @@
 // A local sample of the quote service for tests and the demo: an HTTP server on 127.0.0.1
 // that serves "/table.csv" (daily price histories for the day-range keys a..f) and
 // "/d/quotes.csv" (one real-time quote line) with deterministic synthetic prices, and can be
-// switched to misbehave (empty reply, "N/A" quote, slow reply, dropped connection, latency).
+// switched to misbehave (empty reply, "Not Found" page for unknown symbols, "N/A" quote, slow
+// reply, dropped connection, a reply that stops halfway, a huge history, a fixed latency).
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -16,11 +17,16 @@ enum class Fault {
   EmptyReply,         // 200 with an empty body
   NotAvailableQuote,  // the quote line carries "N/A" fields (quote endpoint only)
   SlowReply,          // waits slowReplyMs() before replying normally
-  DropConnection,     // announces the full body, sends half of it and closes the connection
+  DropConnection,     // sends the status line and headers, then closes before any body byte
+  StopHalfway,        // announces the full body, sends half of it and closes the connection
   LoneLfQuoteLine,    // the quote line ends with LF alone instead of CR LF (quote endpoint only)
+  HugeHistory,        // the history's rows repeat until the body holds kHugeBodyBytes (history only)
 };
 
 enum class Endpoint { History, Quote, All };
+
+// The least size of a history body under Fault::HugeHistory.
+inline constexpr qsizetype kHugeBodyBytes = 50 * 1000 * 1000;
 
 class SampleQuoteServer {
  public:
@@ -29,8 +35,8 @@ class SampleQuoteServer {
   SampleQuoteServer(const SampleQuoteServer&) = delete;
   SampleQuoteServer& operator=(const SampleQuoteServer&) = delete;
 
-  // Listens on 127.0.0.1 (port 0: any free port) on threads of its own. Returns the port,
-  // or -1 when it cannot listen.
+  // Listens on 127.0.0.1 (port 0: any free port) on threads of its own and returns once it
+  // accepts connections. Returns the port, or -1 when it cannot listen.
   int start(int port = 0);
   // Stops listening and ends every reply still waiting; returns when all threads are done.
   void stop();
@@ -42,7 +48,7 @@ class SampleQuoteServer {
   void setFault(Fault fault, Endpoint endpoint = Endpoint::All);
   void setSlowReplyMs(int ms);  // default 30000
   int slowReplyMs() const;
-  void setLatencyMs(int ms);    // a fixed delay before every reply; default 0
+  void setLatencyMs(int ms);  // a fixed delay before every reply; default 0
   // The service's trading day: the quote's date (the Friday before on a weekend) and the day
   // after the newest history row. Default: the local date when the request arrives.
   void setToday(const QDate& today);
