@@ -35,6 +35,7 @@ if [ ! -f "$settings" ]; then
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: running under Xvfb (screenshots only)." >&2
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/Vantrel"
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/Vantrel"
+else
+  "$build/bin/Vantrel"
 fi
-"$build/bin/Vantrel"
