@@ -6,17 +6,21 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <exception>
+#include <initializer_list>
 
 #include "button/kwbutton.h"
 #include "core/frmMain.h"
 #include "core/frmTitle.h"
 #include "core/globals.h"
 #include "core/startup.h"
+#include "core/stocklistview.h"
 #include "platform/desktop.h"
 #include "platform/events.h"
 #include "platform/msgbox.h"
@@ -50,9 +54,9 @@ QString QtFilter(const QString& filter) {
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     const QString desc = parts[i].trimmed();
     const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')).trimmed();
-    out << (desc.contains(QLatin1Char('(') + patterns + QLatin1Char(')')) ? desc
-                                                                           : desc + QStringLiteral(" (") + patterns +
-                                                                                 QLatin1Char(')'));
+    out << (desc.contains(QLatin1Char('(') + patterns + QLatin1Char(')'))
+                ? desc
+                : desc + QStringLiteral(" (") + patterns + QLatin1Char(')'));
   }
   return out.isEmpty() ? filter : out.join(QStringLiteral(";;"));
 }
@@ -114,17 +118,18 @@ void frmMain::cmdExit_Click() {
     const int answer = MsgBox(QStringLiteral("Stock list has changed. Would you like save it before exit?. "),
                               platform::vbQuestion | platform::vbYesNoCancel, mdlGlobal::gstrSoftwareTitle);
     if (answer == platform::vbYes) {
-      SaveStockList(lblYahooDataFolder->text());
+      const QString path = lblYahooDataFolder->text();
+      const bool writes = !path.isEmpty() && !stocklistview::isPlaceholderList(lstYahooSecuritiesList);
+      SaveStockList(path);
       // A list that could not be written keeps the program running (its error was shown), so
       // the changes are not lost with the exit.
-      if (mIsUpdateYahooList) return;
+      if (writes && mIsUpdateYahooList) return;
     } else if (answer != platform::vbNo) {
       return;
     }
-    for (QWidget* w : OtherWindows(this)) {
-      w->hide();
-      w->deleteLater();
-    }
+    // Unloading runs each window's own close handler (chart windows keep their options);
+    // windows still open when the program ends below do not get that chance.
+    for (QWidget* w : OtherWindows(this)) w->close();
   }
 
   hide();
@@ -210,9 +215,9 @@ void frmMain::ssTabMainMenu_Click(int PreviousTab) {
       QListWidget* list = lstPortfolioList;
       if (list->count() > 0 && !list->currentItem()) list->setCurrentRow(0);
       const bool hasItems = list->count() > 0;
-      list->setToolTip(hasItems
-                           ? QStringLiteral(" Right click mouse to see candlestick chart or get more options of Portfolio ")
-                           : QString());
+      list->setToolTip(
+          hasItems ? QStringLiteral(" Right click mouse to see candlestick chart or get more options of Portfolio ")
+                   : QString());
       cmdExportPortfolio->setEnabled(hasItems);
       cmdRefreshLastPrice->setEnabled(hasItems);
       list->setFocus();
@@ -228,54 +233,59 @@ void frmMain::ssTabMainMenu_Click(int PreviousTab) {
 
 // ------------------------------------------------------------------ locking controls
 
+namespace {
+
+// Sets the enabled state of each control; controls a later part of the window has not built
+// yet (null members) are skipped, so they take part as soon as they exist.
+void SetEnabled(std::initializer_list<QWidget*> controls, bool enabled) {
+  for (QWidget* w : controls) {
+    if (auto* button = qobject_cast<KwButton*>(w))
+      button->setEnabled(enabled);
+    else if (w)
+      w->setEnabled(enabled);
+  }
+}
+
+bool CaptionIs(const KwButton* button, const QString& caption) { return button && button->Caption() == caption; }
+
+}  // namespace
+
 void frmMain::EnableControls(bool IsEnabled, const QString& Mode) {
   const bool E = IsEnabled;
   const int ticked = TickedCount();
   if (Mode == QStringLiteral("Download")) {
-    cmdBrowseYahooData->setEnabled(E);
-    cboHostList->setEnabled(E);
-    chkEnableSchedule->setEnabled(E);
-    chkHiSpeedMode->setEnabled(E);
-    dtpSchedule->setEnabled(E);
-    cboEveryMinute->setEnabled(E);
-    cmdDeleteTempFolder->setEnabled(E);
-    cmdSwitchMainFavorites->setEnabled(E);
-    cmdStartFinder->setEnabled(E);
-    if (cmdStartFinder->Caption() == kStartFinder) cmdExit->setEnabled(E);
-    if (ticked < 10) chkHiSpeedMode->setEnabled(false);
+    SetEnabled({cmdBrowseYahooData, cboHostList, chkEnableSchedule, chkHiSpeedMode, dtpSchedule, cboEveryMinute,
+                cmdDeleteTempFolder, cmdSwitchMainFavorites, cmdStartFinder},
+               E);
+    // "Exit" stays locked while a finder run goes on, whatever the download does.
+    if (CaptionIs(cmdStartFinder, kStartFinder)) SetEnabled({cmdExit}, E);
+    if (ticked < 10) SetEnabled({chkHiSpeedMode}, false);
   } else if (Mode == QStringLiteral("Finder")) {
     int selected = -1;
-    for (int i = 0; i < 3; ++i) {
-      optWhatPattern[i]->setEnabled(E);
-      if (optWhatPattern[i]->isChecked()) selected = i;
+    for (int i = 0; i < int(optWhatPattern.size()); ++i) {
+      SetEnabled({optWhatPattern[i]}, E);
+      if (optWhatPattern[i] && optWhatPattern[i]->isChecked()) selected = i;
     }
     if (selected >= 0) {
+      // Selecting the option again refreshes what the finder panel shows for it.
       optWhatPattern[selected]->setChecked(true);
       optWhatPattern_Click(selected);
     }
+    // The download panel follows only while something is ticked for it.
     if (ticked > 0) {
-      for (QWidget* w : {static_cast<QWidget*>(cmdBrowseYahooData), static_cast<QWidget*>(cboHostList),
-                         static_cast<QWidget*>(chkEnableSchedule), static_cast<QWidget*>(chkHiSpeedMode),
-                         static_cast<QWidget*>(dtpSchedule), static_cast<QWidget*>(cboEveryMinute)})
-        w->setEnabled(E);
-      if (ticked < 10) chkHiSpeedMode->setEnabled(false);
+      SetEnabled({cmdBrowseYahooData, cboHostList, chkEnableSchedule, chkHiSpeedMode, dtpSchedule, cboEveryMinute}, E);
+      if (ticked < 10) SetEnabled({chkHiSpeedMode}, false);
     }
-    for (QWidget* w : {static_cast<QWidget*>(chkSaveToText), static_cast<QWidget*>(chkAppendMode),
-                       static_cast<QWidget*>(dtpLastDateAs), static_cast<QWidget*>(cboMinVolume),
-                       static_cast<QWidget*>(chkHideZeroLevel)})
-      w->setEnabled(E);
-    cmdStrenghtWeakSet->setEnabled(E);
-    cmdImportYahoo->setEnabled(E);
-    cmdBrowseYahooData->setEnabled(E);
-    cmdSwitchMainFavorites->setEnabled(E);
-    if (cmdImportYahoo->Caption() == kStartDownload) cmdExit->setEnabled(E);
-    if (optWhatPattern[2]->isChecked()) chkHideZeroLevel->setEnabled(false);
+    SetEnabled({chkSaveToText, chkAppendMode, dtpLastDateAs, cboMinVolume, chkHideZeroLevel}, E);
+    SetEnabled({cmdStrenghtWeakSet, cmdImportYahoo, cmdBrowseYahooData, cmdSwitchMainFavorites}, E);
+    // "Exit" stays locked while a download goes on, whatever the finder does.
+    if (CaptionIs(cmdImportYahoo, kStartDownload)) SetEnabled({cmdExit}, E);
+    if (optWhatPattern[2] && optWhatPattern[2]->isChecked()) SetEnabled({chkHideZeroLevel}, false);
   }
 
-  if (mIsFavoritesList) cmdBrowseYahooData->setEnabled(false);
-  const bool hasPortfolio = lstPortfolioList->count() > 0;
-  cmdExportPortfolio->setEnabled(hasPortfolio);
-  cmdRefreshLastPrice->setEnabled(hasPortfolio);
+  if (mIsFavoritesList) SetEnabled({cmdBrowseYahooData}, false);
+  const bool hasPortfolio = lstPortfolioList && lstPortfolioList->count() > 0;
+  SetEnabled({cmdExportPortfolio, cmdRefreshLastPrice}, hasPortfolio);
   platform::DoEvents();
 }
 
@@ -285,9 +295,21 @@ QString frmMain::OpenFolder(const QString& CurrentDir, bool IsSaveMode, const QS
   platform::FileDialogRequest request;
   request.mode = IsSaveMode ? platform::FileDialogMode::Save : platform::FileDialogMode::Open;
   request.title = IsSaveMode ? QStringLiteral("Save Data Text File") : QStringLiteral("Open Data Text File");
-  request.directory = CurrentDir;
+  // The dialog opens in the folder with no file name filled in; a caller that passes the path
+  // of an existing file (the current list) gets that file's folder.
+  const QFileInfo current(CurrentDir);
+  request.directory = !CurrentDir.isEmpty() && current.isFile() ? current.absolutePath() : CurrentDir;
   request.filter = QtFilter(Filter.isEmpty() ? QStringLiteral("TXT file (*.txt)|*.txt") : Filter);
-  const QString chosen = platform::ShowFileDialog(this, request);
+  QString chosen;
+  try {
+    chosen = platform::ShowFileDialog(this, request);
+  } catch (const std::exception& e) {
+    MsgBox(QString::fromLocal8Bit(e.what()), platform::vbExclamation, QStringLiteral("Open Database or Text Error"));
+    return QString();
+  } catch (...) {
+    MsgBox(QStringLiteral("Unknown error"), platform::vbExclamation, QStringLiteral("Open Database or Text Error"));
+    return QString();
+  }
   if (chosen.isEmpty()) SetBusyPointer(false);
   return chosen;
 }
