@@ -6,7 +6,7 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vantrel"));
-  QApplication::setApplicationVersion(QStringLiteral("2.0.2"));
+  QApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
   platform::InstallWidgetMessageBoxes();
   if (!mdlGlobal::Main()) return 0;
   return QApplication::exec();

@@ -23,6 +23,7 @@
 
 #include "button/kwbutton.h"
 #include "core/frmMain.h"
+#include "core/frmTitle.h"
 #include "core/stocklistview.h"
 
 namespace {
@@ -355,8 +356,14 @@ QWidget* frmMain::buildAboutTab() {
   sub.setPointSizeF(sub.pointSizeF() * 1.2);
   lblSoftwareInfo[1]->setFont(sub);
 
+  auto* logo = new QLabel(page);
+  logo->setPixmap(frmTitle::Logo());
+  logo->setAlignment(Qt::AlignHCenter);
+
   auto* col = new QVBoxLayout(page);
   col->addStretch(2);
+  col->addWidget(logo);
+  col->addSpacing(16);
   col->addWidget(lblSoftwareInfo[0]);
   col->addSpacing(10);
   col->addWidget(lblSoftwareInfo[1]);

@@ -28,8 +28,9 @@ void frmMain::LoadStockList(const QString& Path) {
   if (QFileInfo(Path).isFile()) {
     list->clear();
     StockListReader reader(Path);
-    bool readable = reader.open();
-    mdlGlobal::gstrIndexName.clear();
+    const bool readable = reader.open();
+    // The index name changes only once the file could be opened.
+    if (readable) mdlGlobal::gstrIndexName.clear();
     list->setVisible(false);
     platform::DoEvents();
 
@@ -81,10 +82,8 @@ void frmMain::LoadStockList(const QString& Path) {
     cmdImportYahoo->setEnabled(false);
     cmdStartFinder->setEnabled(false);
   } else {
-    // A list still showing only its placeholder line has nothing to download or search.
-    const bool hasEntries = !stocklistview::isPlaceholderList(list);
-    cmdImportYahoo->setEnabled(hasEntries);
-    cmdStartFinder->setEnabled(hasEntries);
+    cmdImportYahoo->setEnabled(true);
+    cmdStartFinder->setEnabled(true);
   }
   SetBusyPointer(false);
   setWindowTitle(mstrWindowCaption);

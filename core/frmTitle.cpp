@@ -60,7 +60,7 @@ frmTitle::frmTitle() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHi
 
   imgLogo = new QLabel(this);
   imgLogo->setObjectName(QStringLiteral("imgLogo"));
-  imgLogo->setPixmap(LogoPixmap());
+  imgLogo->setPixmap(Logo());
   imgLogo->setFixedSize(120, 120);
 
   for (int i = 0; i < 2; ++i) {
@@ -93,6 +93,8 @@ frmTitle::frmTitle() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHi
 }
 
 frmTitle::~frmTitle() = default;
+
+QPixmap frmTitle::Logo() { return LogoPixmap(); }
 
 void frmTitle::Form_Load() {
   lblSoftwareInfo[0]->setText(mdlGlobal::VersionLine());

@@ -1,6 +1,7 @@
 #pragma once
 // The splash window: the logo, a frame and two lines of text. Shown while the program
 // starts and again, with farewell lines, while it shuts down.
+#include <QPixmap>
 #include <QWidget>
 #include <array>
 
@@ -23,6 +24,9 @@ class frmTitle : public QWidget {
 
   // Sets the two lines: the version line and "A Stock Trading Software Tools".
   void Form_Load();
+
+  // The product logo (also shown on the main window's About tab).
+  static QPixmap Logo();
 
  private:
   frmTitle();

@@ -48,9 +48,12 @@ QRect ScreenGeometry() {
 QString SingleCopyLockPath() { return platform::SettingsFilePath() + QStringLiteral(".lock"); }
 
 bool Main() {
+  // The title, the settings root and the SMA names are constants: set them first, so that the
+  // refusal box and the splash window's version line already carry the program's title.
+  InitGlobals();
+
   // 1. One running copy only.
   if (!TakeSingleCopyLock()) {
-    InitGlobals();
     platform::MsgBox(QStringLiteral("Software is already running!"), platform::vbInformation | platform::vbOKOnly,
                      gstrSoftwareTitle);
     platform::EndProgram(0);
@@ -64,8 +67,7 @@ bool Main() {
   splash->show();
   platform::DoEvents();
 
-  // 3.-5. The globals.
-  InitGlobals();
+  // 3.-5. The globals that depend on the run.
   gIsStarting = true;
   glngTimeZoneHours = TimeZoneHours(marketdata::GetTimeZoneBiasMinutes());
 

@@ -1,6 +1,7 @@
 // Start-up: the placement rule, the time-zone hours, the finder's date, the progress caption,
 // and Main itself (second-copy refusal, menu tags, placement, splash).
 #include <QDateEdit>
+#include <QLabel>
 #include <QLockFile>
 #include <QMenu>
 #include <QtTest>
@@ -32,6 +33,7 @@ class TstStartup : public QObject {
   void progressCaption();
   void mainStartsAndRefusesSecondCopy();
   void mainRefusesWhileAnotherCopyHoldsTheLock();
+  void splashLines();
 };
 
 void TstStartup::placement_data() {
@@ -116,6 +118,11 @@ void TstStartup::mainStartsAndRefusesSecondCopy() {
   platform::FixedClock clock(QDateTime(QDate(2008, 3, 16), QTime(9, 30)));  // a Sunday
   mdlGlobal::RegWriteString(mdlGlobal::gstrRegistryRoot + "Start Position\\X", "-250");
   mdlGlobal::RegWriteString(mdlGlobal::gstrRegistryRoot + "Start Position\\Y", "300");
+  mdlGlobal::RegWriteString(mdlGlobal::gstrRegistryRoot + "Marker\\Strength", "MS,Level 1,Enabled");
+  const QString list = env.writeFile("data/list.txt", "^IDX\tIDX\tY\tIndex\r\nA.BK\tA\tN\tA\r\n");
+  mdlGlobal::RegWriteString(mdlGlobal::gstrRegistryRoot + "Yahoo\\Working Folder", list);
+  mdlGlobal::gstrStrengthMarker.clear();
+  mdlGlobal::gstrWeakMarker.clear();
 
   QVERIFY(mdlGlobal::Main());
   frmMain* w = frmMain::instance();
@@ -128,6 +135,12 @@ void TstStartup::mainStartsAndRefusesSecondCopy() {
   QCOMPARE(w->dtpLastDateAs->date(), QDate(2008, 3, 14));
   QCOMPARE(mdlGlobal::glngTimeZoneHours, mdlGlobal::TimeZoneHours(marketdata::GetTimeZoneBiasMinutes()));
   QCOMPARE(mdlGlobal::gstrSmaName[5], QStringLiteral("SMA(180)"));
+  // The load handler read the stock list and the marker rules.
+  QCOMPARE(w->windowTitle(), QStringLiteral(" Vantrel [Main Stock List]"));
+  QCOMPARE(mdlGlobal::gstrIndexName, QStringLiteral("IDX"));
+  QCOMPARE(mdlGlobal::gstrStrengthMarker.size(), 1);
+  QVERIFY(mdlGlobal::gstrStrengthMarker[0].startsWith(QStringLiteral("MS,Level 1,Enabled,")));
+  QCOMPARE(mdlGlobal::gstrWeakMarker, QStringList{QString()});
 
   // Every menu item carries the Tag "1"; the root carries "".
   const QList<QAction*> items = w->mnuMainRoot->findChildren<QAction*>();
@@ -177,6 +190,31 @@ void TstStartup::mainRefusesWhileAnotherCopyHoldsTheLock() {
   QVERIFY(mdlGlobal::Main());
   QCOMPARE(boxes.shown().size(), 0);
   mdlGlobal::UnloadProgram();
+}
+
+void TstStartup::splashLines() {
+  testsupport::TestEnv env;
+  platform::MsgBoxScript boxes;
+  platform::EndProgramRecorder ends;
+  const QStringList lines{QStringLiteral("Vantrel Ver. 2.0.2"), QStringLiteral("A Stock Trading Software Tools")};
+  auto linesOf = [](frmTitle* t) { return QStringList{t->lblSoftwareInfo[0]->text(), t->lblSoftwareInfo[1]->text()}; };
+
+  // The splash window shown by a fresh start already carries the program's title.
+  mdlGlobal::gstrSoftwareTitle.clear();
+  QStringList seen;
+  QTimer::singleShot(0, [&] {
+    if (frmTitle::IsLoaded()) seen = linesOf(frmTitle::Get());
+  });
+  QVERIFY(mdlGlobal::Main());
+  QCOMPARE(seen, lines);
+  mdlGlobal::UnloadProgram();
+
+  // Touching the splash window after it was unloaded loads it again with its own lines.
+  frmTitle::Get()->lblSoftwareInfo[0]->setText(QStringLiteral("Thanks for used our software."));
+  frmTitle::Unload();
+  QVERIFY(!frmTitle::IsLoaded());
+  QCOMPARE(linesOf(frmTitle::Get()), lines);
+  frmTitle::Unload();
 }
 
 QTEST_MAIN(TstStartup)
