@@ -78,6 +78,10 @@ class frmMain : public QWidget {
   bool mIsOpenNewMainList = false;  // the next list switch opens mstrWorkingPath
   QString mstrCallFrom;             // reason of the next list switch
   QString mstrWorkingPath;          // main list path while favorites are shown
+  // A load that stopped at a bad line keeps that line and the ones after it here, so that saving
+  // the list back to the same file does not drop them.
+  QString mstrPartialListPath;
+  QByteArray mUnreadListTail;
 
   void LoadStockList(const QString& Path);
   void SaveStockList(const QString& Path);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -25,6 +26,8 @@ void frmMain::LoadStockList(const QString& Path) {
   list->setToolTip(QString());
   SetBusyPointer(true);
 
+  mstrPartialListPath.clear();
+  mUnreadListTail.clear();
   if (QFileInfo(Path).isFile()) {
     list->clear();
     StockListReader reader(Path);
@@ -61,6 +64,13 @@ void frmMain::LoadStockList(const QString& Path) {
         stocklistview::addPlaceholder(list);
         cmdImportYahoo->setEnabled(false);
       }
+      if (readable && reader.errorLine() > 0) {
+        QFile file(Path);
+        if (file.open(QIODevice::ReadOnly)) {
+          mUnreadListTail = StockListFile::linesFrom(file.readAll(), reader.errorLine());
+          mstrPartialListPath = QFileInfo(Path).absoluteFilePath();
+        }
+      }
       MsgBox(reader.errorText(), platform::vbExclamation, mdlGlobal::gstrSoftwareTitle);
       return;
     }
@@ -93,7 +103,11 @@ void frmMain::SaveStockList(const QString& Path) {
   if (Path.isEmpty() || stocklistview::isPlaceholderList(lstYahooSecuritiesList)) return;
   SetBusyPointer(true);
   QString error;
-  if (StockListFile::write(Path, stocklistview::entries(lstYahooSecuritiesList), &error)) {
+  // Saving a partly loaded list over its own file keeps the lines that were not loaded.
+  const bool samePartialFile =
+      !mstrPartialListPath.isEmpty() && QFileInfo(Path).absoluteFilePath() == mstrPartialListPath;
+  const QByteArray tail = samePartialFile ? mUnreadListTail : QByteArray();
+  if (StockListFile::write(Path, stocklistview::entries(lstYahooSecuritiesList), &error, tail)) {
     mIsUpdateYahooList = false;
     SetBusyPointer(false);
   } else {

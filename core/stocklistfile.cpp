@@ -152,7 +152,8 @@ QByteArray StockListFile::toBytes(const QList<StockListEntry>& entries) {
   return text.toUtf8();
 }
 
-bool StockListFile::write(const QString& path, const QList<StockListEntry>& entries, QString* errorText) {
+bool StockListFile::write(const QString& path, const QList<StockListEntry>& entries, QString* errorText,
+                          const QByteArray& unreadTail) {
   auto fail = [&](const QString& why) {
     if (errorText) *errorText = QStringLiteral("The stock list file \"%1\" could not be written: %2").arg(path, why);
     return false;
@@ -160,7 +161,7 @@ bool StockListFile::write(const QString& path, const QList<StockListEntry>& entr
   if (path.isEmpty()) return fail(QStringLiteral("no file name."));
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-  const QByteArray bytes = toBytes(entries);
+  const QByteArray bytes = toBytes(entries) + unreadTail;
   if (file.write(bytes) != bytes.size()) {
     const QString why = file.errorString();
     file.cancelWriting();
@@ -168,6 +169,17 @@ bool StockListFile::write(const QString& path, const QList<StockListEntry>& entr
   }
   if (!file.commit()) return fail(file.errorString());
   return true;
+}
+
+QByteArray StockListFile::linesFrom(const QByteArray& bytes, int line) {
+  qsizetype pos = 0;
+  for (int current = 1; current < line; ++current) {
+    while (pos < bytes.size() && bytes[pos] != '\n' && bytes[pos] != '\r') ++pos;
+    if (pos >= bytes.size()) return QByteArray();
+    if (bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') ++pos;
+    ++pos;
+  }
+  return bytes.mid(pos);
 }
 
 // ---- StockListReader -----------------------------------------------------------------------

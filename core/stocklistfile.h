@@ -145,7 +145,11 @@ class StockListFile {
   static QByteArray toBytes(const QList<StockListEntry>& entries);
   // Rewrites the file at `path` with the entries; the old file stays untouched unless the new one
   // was written completely. On failure returns false and sets *errorText (when given).
-  static bool write(const QString& path, const QList<StockListEntry>& entries, QString* errorText = nullptr);
+  static bool write(const QString& path, const QList<StockListEntry>& entries, QString* errorText = nullptr,
+                    const QByteArray& unreadTail = QByteArray());
+  // The bytes of a file from the start of its 1-based line `line` to the end, with lines ended
+  // by LF, CR LF or a lone CR; empty when the file has fewer lines.
+  static QByteArray linesFrom(const QByteArray& bytes, int line);
 };
 
 namespace mdlGlobal {

@@ -44,6 +44,7 @@ class TstMainStockList : public QObject {
   void missingFileKeepsTheList();
   void hugeListLoads();
   void saveFailureKeepsTheChangedFlag();
+  void savingAPartlyLoadedListKeepsTheRest();
   void countLabelAndTickRule_data();
   void countLabelAndTickRule();
   void indexLineFromTheIndexDatabase();
@@ -276,6 +277,29 @@ void TstMainStockList::saveFailureKeepsTheChangedFlag() {
   w->SaveStockList(QString());
   QCOMPARE(f.boxes.shown().size(), 1);
   QVERIFY(w->mIsUpdateYahooList);
+}
+
+void TstMainStockList::savingAPartlyLoadedListKeepsTheRest() {
+  MainWindowFixture f;
+  frmMain* w = f.w.get();
+  // Line 3 has a Local name over 10 characters: the load stops there.
+  const QByteArray rest = "BAD.BK\tTOOLONGNAME1\tN\tBad\n; note\rS4.BK\tS4\tY\tFour\r\n";
+  const QString path = f.loadList("^IDX\tIDX\tN\tIndex\r\nS1.BK\tS1\tN\tOne\n" + rest);
+  QCOMPARE(w->lstYahooSecuritiesList->count(), 2);
+  w->lstYahooSecuritiesList->item(1)->setCheckState(Qt::Checked);
+
+  w->SaveStockList(path);
+  QCOMPARE(ReadAll(path), "^IDX\tIDX\tN\tIndex\r\nS1.BK\tS1\tY\tOne\r\n" + rest);
+
+  // Another file gets only the loaded entries.
+  const QString other = f.env.path(QStringLiteral("data/other.txt"));
+  w->SaveStockList(other);
+  QCOMPARE(ReadAll(other), QByteArray("^IDX\tIDX\tN\tIndex\r\nS1.BK\tS1\tY\tOne\r\n"));
+
+  // A complete load forgets the rest of the earlier file.
+  f.loadList(ListBytes(2, 0), QStringLiteral("whole.txt"));
+  w->SaveStockList(path);
+  QCOMPARE(ReadAll(path), ListBytes(2, 0));
 }
 
 void TstMainStockList::countLabelAndTickRule_data() {
