@@ -295,6 +295,56 @@ bool Connection::rollback() { return execute(QStringLiteral("ROLLBACK")); }
 bool Connection::inTransaction() const { return m_db && sqlite3_get_autocommit(m_db) == 0; }
 
 // ---------------------------------------------------------------------------------------
+// Command
+
+bool Command::prepare(Connection& connection, const QString& sql) {
+  close();
+  m_stmt = connection.prepare(sql, false);
+  if (!m_stmt) return false;
+  m_connection = &connection;
+  return true;
+}
+
+void Command::close() {
+  if (m_stmt) sqlite3_finalize(m_stmt);
+  m_stmt = nullptr;
+  m_connection = nullptr;
+}
+
+bool Command::check(int rc) {
+  if (rc == SQLITE_OK) return true;
+  if (m_connection) m_connection->setError(rc);
+  return false;
+}
+
+bool Command::bindText(int position, QByteArrayView utf8) {
+  if (!m_stmt) return false;
+  // A null pointer would bind Null; an empty text stays a text.
+  const char* data = utf8.data() ? utf8.data() : "";
+  return check(sqlite3_bind_text(m_stmt, position, data, int(utf8.size()), SQLITE_TRANSIENT));
+}
+
+bool Command::bindDouble(int position, double value) {
+  return m_stmt && check(sqlite3_bind_double(m_stmt, position, value));
+}
+
+bool Command::bindInt64(int position, qint64 value) {
+  return m_stmt && check(sqlite3_bind_int64(m_stmt, position, value));
+}
+
+bool Command::execute() {
+  if (!m_stmt) return false;
+  int rc;
+  do {
+    rc = sqlite3_step(m_stmt);
+  } while (rc == SQLITE_ROW);
+  const bool ok = rc == SQLITE_DONE;
+  if (!ok) m_connection->setError(rc);
+  sqlite3_reset(m_stmt);
+  return ok;
+}
+
+// ---------------------------------------------------------------------------------------
 // Recordset
 
 bool Recordset::open(const QString& sql, Connection& connection, const QVariantList& params) {

@@ -9,6 +9,7 @@
 //
 // Failures never throw: every operation returns false (or an empty/Null value) and keeps
 // the engine's description in lastError().
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -27,6 +28,8 @@ QString ToDateText(const QDateTime& value);
 QString ToDateText(const QDate& day);  // the day at 00:00:00
 // Reads the stored form back (also "YYYY-MM-DD"); invalid when the text is not one.
 QDateTime FromDateText(const QString& text);
+
+class Command;
 
 class Connection {
  public:
@@ -66,6 +69,7 @@ class Connection {
 
  private:
   friend class Recordset;
+  friend class Command;
   sqlite3_stmt* prepare(const QString& sql, bool cache);
   bool bind(sqlite3_stmt* stmt, const QVariantList& params);
   void setError(int code);
@@ -76,6 +80,32 @@ class Connection {
   QString m_error;
   int m_errorCode = 0;
   QHash<QString, sqlite3_stmt*> m_cache;
+};
+
+// One statement prepared on a connection and run many times, its positional parameters
+// ("?", counted from 1) bound by type: the import's insert per row, without turning every
+// value into a QVariant. Failures are described by the connection's lastError(). Destroy or
+// close it before its connection.
+class Command {
+ public:
+  Command() = default;
+  ~Command() { close(); }
+  Command(const Command&) = delete;
+  Command& operator=(const Command&) = delete;
+
+  bool prepare(Connection& connection, const QString& sql);
+  void close();
+
+  bool bindText(int position, QByteArrayView utf8);
+  bool bindDouble(int position, double value);
+  bool bindInt64(int position, qint64 value);
+  // Runs the statement once with the values bound; they stay bound for the next run.
+  bool execute();
+
+ private:
+  bool check(int rc);
+  Connection* m_connection = nullptr;
+  sqlite3_stmt* m_stmt = nullptr;
 };
 
 // A forward-only, read-only record set. open() runs the query and keeps its rows, so the

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -39,46 +40,92 @@ bool readDouble(QByteArrayView text, double& value) {
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
-// The date of a history line: the service's "YYYY-MM-DD" directly, any other form through the
-// general date reader.
-QDateTime readDate(const QByteArray& text) {
-  if (text.size() == 10) {
-    const QDateTime iso = db::FromDateText(QString::fromLatin1(text));
-    if (iso.isValid()) return iso;
+// The stored text of a history line's date, empty when the field is not a date. The
+// service's "YYYY-MM-DD" is checked and taken as it is, at 00:00:00: a bare day never goes
+// through a local-time conversion, which would cost a time-zone lookup per row and could move
+// a midnight that the local zone skips to another hour. Any other form (the real-time row's
+// date with its time) goes through the general date reader.
+QByteArray storedDate(QByteArrayView text) {
+  if (text.size() == 10 && text.at(4) == '-' && text.at(7) == '-') {
+    int y = 0, m = 0, d = 0;
+    bool digits = true;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+      const char c = text.at(i);
+      if (c < '0' || c > '9') {
+        digits = false;
+        break;
+      }
+      int& part = i < 4 ? y : (i < 7 ? m : d);
+      part = part * 10 + (c - '0');
+    }
+    if (digits) return QDate(y, m, d).isValid() ? text.toByteArray() + " 00:00:00" : QByteArray();
   }
-  return platform::ParseDate(QString::fromUtf8(text));
+  const QDateTime date = platform::ParseDate(QString::fromUtf8(text.data(), text.size()));
+  return date.isValid() ? db::ToDateText(date).toLatin1() : QByteArray();
 }
 
-QString mismatchText(const QByteArray& text, int field) {
+QString mismatchText(QByteArrayView text, int field) {
   return QStringLiteral("Data type mismatch: the value \"%1\" of the field %2 is not a number.")
-      .arg(QString::fromUtf8(text), QLatin1String(kFieldNames[field]));
+      .arg(QString::fromUtf8(text.data(), text.size()), QLatin1String(kFieldNames[field]));
 }
 
-// Converts one accepted history line into the parameters of the insert; false with a
-// description when a value does not fit its column.
-bool rowParameters(const QList<QByteArray>& fields, const QDateTime& date, QVariantList& params, QString& error) {
-  params.clear();
-  params.append(db::ToDateText(date));
+using Fields = std::array<QByteArrayView, 7>;
+
+// Splits a line at ",": true when it has exactly seven fields.
+bool splitFields(QByteArrayView line, Fields& fields) {
+  size_t n = 0;
+  for (;;) {
+    const qsizetype comma = line.indexOf(',');
+    if (n == fields.size()) return false;
+    fields[n++] = comma < 0 ? line : line.first(comma);
+    if (comma < 0) return n == fields.size();
+    line = line.sliced(comma + 1);
+  }
+}
+
+// The numbers of one accepted history line in their columns' types.
+struct RowValues {
+  double open, high, low, close, adjClose;
+  qint64 volume;
+};
+
+// Converts the numbers of an accepted history line; false with a description when a value
+// does not fit its column.
+bool rowValues(const Fields& fields, RowValues& row, QString& error) {
+  double v[7] = {};
   for (int i = 1; i <= 6; ++i) {
-    double v = 0;
-    if (!readDouble(fields.at(i), v)) {
+    if (!readDouble(fields.at(i), v[i])) {
       error = mismatchText(fields.at(i), i);
       return false;
     }
-    if (i == 5) {
-      // Volume is a Long: whole numbers, halves to the even number, within 32 bits.
-      const double whole = std::nearbyint(v);
-      if (whole < double(std::numeric_limits<qint32>::min()) || whole > double(std::numeric_limits<qint32>::max())) {
-        error = QStringLiteral("Overflow: the value \"%1\" of the field Volume does not fit its column.")
-                    .arg(QString::fromUtf8(fields.at(i)));
-        return false;
-      }
-      params.append(qlonglong(platform::RoundHalfEven(v)));
-    } else {
-      params.append(v);
-    }
   }
+  // Volume is a Long: whole numbers, halves to the even number, within 32 bits.
+  const double whole = std::nearbyint(v[5]);
+  if (whole < double(std::numeric_limits<qint32>::min()) || whole > double(std::numeric_limits<qint32>::max())) {
+    error = QStringLiteral("Overflow: the value \"%1\" of the field Volume does not fit its column.")
+                .arg(QString::fromUtf8(fields.at(5).data(), fields.at(5).size()));
+    return false;
+  }
+  row = {v[1], v[2], v[3], v[4], v[6], platform::RoundHalfEven(v[5])};
   return true;
+}
+
+bool insertRow(db::Command& insert, QByteArrayView date, const RowValues& row) {
+  return insert.bindText(1, date) && insert.bindDouble(2, row.open) && insert.bindDouble(3, row.high) &&
+         insert.bindDouble(4, row.low) && insert.bindDouble(5, row.close) && insert.bindInt64(6, row.volume) &&
+         insert.bindDouble(7, row.adjClose) && insert.execute();
+}
+
+// A file without content (the one CreateStockDatabase has just made) has nothing for a
+// rollback journal to restore, so its tables are written with the journal kept in memory: that
+// spares the journal file and its disk flushes, while the commit itself still reaches the disk
+// before the call returns. A crash halfway leaves an unusable file, which the next build
+// replaces just as it would the empty one. A file with content keeps the journal on disk.
+bool keepJournalInMemoryWhenEmpty(db::Connection& conn) {
+  db::Recordset pages;
+  if (!pages.open(QStringLiteral("PRAGMA page_count"), conn)) return false;
+  if (pages.field(QStringLiteral("page_count")).toLongLong() != 0) return true;
+  return conn.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
 }
 
 }  // namespace
@@ -155,7 +202,8 @@ bool CreateStockDatabase(const QString& databasePath, const Context& ctx) {
 bool CreateStockTables(const QString& databasePath, const Context& ctx) {
   db::Connection conn;
   const bool created =
-      conn.open(databasePath, db::Connection::Mode::ReadWrite) && conn.beginTransaction() &&
+      conn.open(databasePath, db::Connection::Mode::ReadWrite) && keepJournalInMemoryWhenEmpty(conn) &&
+      conn.beginTransaction() &&
       conn.executeScript(QStringLiteral("CREATE TABLE Yahoo ("
                                         "ID INTEGER PRIMARY KEY, "
                                         "[Date] DATETIME DEFAULT '1900-01-01 00:00:00', "
@@ -186,8 +234,7 @@ bool CreateStockIndexes(const QString& databasePath, const Context& ctx) {
   }
   for (const char* table : {"Yahoo", "Parameters"}) {
     db::Recordset rs;
-    if (!rs.open(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"), conn,
-                 {QString::fromLatin1(table)})) {
+    if (!rs.open(QStringLiteral("PRAGMA table_info([%1])").arg(QLatin1String(table)), conn)) {
       const QString error = rs.lastError();
       conn.close();
       return failWith(ctx, error, platform::vbCritical);
@@ -215,8 +262,10 @@ bool ImportCsvToDatabase(const QString& historyFile, const QString& localName, c
   if (!IsSafeLocalName(localName)) return failWith(ctx, UnsafeLocalNameText(localName), platform::vbCritical);
 
   db::Connection conn;
+  db::Command insert;
   QFile file(historyFile);
   auto fail = [&](QString error) {
+    insert.close();
     // Rows inserted before the error stay: the transaction is committed, not rolled back.
     if (conn.inTransaction() && !conn.commit()) conn.rollback();
     conn.close();
@@ -233,27 +282,26 @@ bool ImportCsvToDatabase(const QString& historyFile, const QString& localName, c
 
   // The file is read up to its first carriage return (the real-time step leaves one CR LF at
   // the very end) and split at LF.
-  QVariantList params;
-  QString error;
-  bool atEnd = false;
-  while (!atEnd && !file.atEnd()) {
-    QByteArray line = file.readLine();
-    if (line.isEmpty() && file.error() != QFile::NoError) return fail(file.errorString());
-    const qsizetype cr = line.indexOf('\r');
-    if (cr >= 0) {
-      line.truncate(cr);
-      atEnd = true;
-    } else if (line.endsWith('\n')) {
-      line.chop(1);
-    }
-    const QList<QByteArray> fields = line.split(',');
-    if (fields.size() != 7) continue;
-    const QDateTime date = readDate(fields.at(0));
-    if (!date.isValid()) continue;
-    if (!rowParameters(fields, date, params, error)) return fail(error);
-    if (!conn.execute(kInsertRow, params)) return fail(conn.lastError());
-  }
+  QByteArray text = file.readAll();
+  if (file.error() != QFile::NoError) return fail(file.errorString());
   file.close();
+  if (const qsizetype cr = text.indexOf('\r'); cr >= 0) text.truncate(cr);
+
+  if (!insert.prepare(conn, kInsertRow)) return fail(conn.lastError());
+  Fields fields;
+  RowValues row;
+  QString error;
+  for (QByteArrayView rest(text); !rest.isEmpty();) {
+    const qsizetype lf = rest.indexOf('\n');
+    const QByteArrayView line = lf < 0 ? rest : rest.first(lf);
+    rest = lf < 0 ? QByteArrayView() : rest.sliced(lf + 1);
+    if (!splitFields(line, fields)) continue;
+    const QByteArray date = storedDate(fields.at(0));
+    if (date.isEmpty()) continue;
+    if (!rowValues(fields, row, error)) return fail(error);
+    if (!insertRow(insert, date, row)) return fail(conn.lastError());
+  }
+  insert.close();
 
   if (!conn.execute(kInsertParameters, {symbol})) return fail(conn.lastError());
   if (!ctx.isServer) ctx.reportProgress(QStringLiteral(". . .writing Yahoo name"));

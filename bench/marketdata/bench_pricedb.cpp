@@ -3,7 +3,8 @@
 //   import), each with its own connection, on a history file already on disk.
 // - BareSqliteLoop: the floor for the same work, straight on the sqlite3 C API: replace the
 //   file, create both tables and insert the same (already parsed) rows with one prepared
-//   statement inside one transaction. SQLite's default durability in both.
+//   statement inside one transaction. SQLite's default durability in both: every commit is
+//   flushed to the disk before it returns.
 // - FetchBuildAndImport: the history fetched from the local sample quote service first.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -112,6 +112,26 @@ class TestDb : public QObject {
     QCOMPARE(rs.field(QStringLiteral("N")).toInt(), 3);
   }
 
+  void commandRunsOneStatementManyTimes() {
+    marketdata::db::Command insert;
+    QVERIFY(insert.prepare(m_conn, QStringLiteral("INSERT INTO Yahoo (ID, [Close], Note) VALUES (?, ?, ?)")));
+    QVERIFY(insert.bindInt64(1, 10) && insert.bindDouble(2, 1.25) && insert.bindText(3, QByteArrayView()));
+    QVERIFY(insert.execute());
+    QVERIFY(insert.bindInt64(1, 11) && insert.bindText(3, "second"));
+    QVERIFY(insert.execute());  // the close of the run before stays bound
+    QVERIFY(!insert.execute());  // ID 11 again
+    QVERIFY(m_conn.lastError().contains(QStringLiteral("UNIQUE")));
+    insert.close();
+    Recordset rs;
+    QVERIFY(rs.open(QStringLiteral("SELECT [Close], Note, typeof(Note) AS T FROM Yahoo WHERE ID >= 10 ORDER BY ID"),
+                    m_conn));
+    QCOMPARE(rs.recordCount(), 2);
+    QCOMPARE(rs.field(QStringLiteral("T")).toString(), QStringLiteral("text"));  // an empty text is no Null
+    rs.moveNext();
+    QCOMPARE(rs.field(QStringLiteral("Close")).toDouble(), 1.25);
+    QCOMPARE(rs.field(QStringLiteral("Note")).toString(), QStringLiteral("second"));
+  }
+
   void openingAMissingFileNeverCreatesIt() {
     const QString missing = m_env->dataFolder() + QStringLiteral("/missing.MDB");
     for (auto mode : {Connection::Mode::ReadOnly, Connection::Mode::ReadWrite}) {

@@ -1,5 +1,7 @@
 // Building a security's price database and importing its history.
+#include <QDir>
 #include <QFileInfo>
+#include <QtEndian>
 #include <QtTest>
 
 #include "marketdata/db.h"
@@ -14,6 +16,14 @@ namespace {
 QByteArray readAll(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The file change counter of a database's header, which every committed write transaction
+// raises by one: it tells how many commits built the file.
+int commitCount(const QString& path) {
+  const QByteArray header = readAll(path).left(28);
+  if (header.size() < 28) return -1;
+  return int(qFromBigEndian<quint32>(header.constData() + 24));
 }
 
 }  // namespace
@@ -40,6 +50,8 @@ class TestPriceDb : public QObject {
     QVERIFY(marketdata::CreateStockDatabase(path, m_ctx));
     QVERIFY(marketdata::CreateStockIndexes(path, m_ctx));
     QCOMPARE(m_box->shown().size(), 0);
+    QCOMPARE(commitCount(path), 1);  // the tables; the index check writes nothing
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
 
     Connection c;
     QVERIFY(c.open(path));
@@ -71,31 +83,90 @@ class TestPriceDb : public QObject {
     QCOMPARE(m_box->shown().size(), 0);
   }
 
+  void aDatabaseInUseElsewhereIsKept_data() {
+    QTest::addColumn<QString>("lock");  // the transaction another program holds on the file
+    QTest::newRow("reading") << "BEGIN";
+    QTest::newRow("writing") << "BEGIN IMMEDIATE";
+    QTest::newRow("exclusive") << "BEGIN EXCLUSIVE";
+  }
   void aDatabaseInUseElsewhereIsKept() {
+    QFETCH(QString, lock);
     const QString path = marketdata::StockDatabasePath(QStringLiteral("ABC"), m_ctx);
     QVERIFY(fixture::MakeDatabase(m_ctx, QStringLiteral("ABC"), fixture::History({fixture::Row("2008-03-14", 5, 10)})));
     const QByteArray before = readAll(path);
     {
-      Connection other;  // holds a read lock, as another program reading the file does
+      Connection other;
       QVERIFY(other.open(path));
-      QVERIFY(other.beginTransaction());
+      QVERIFY(other.execute(lock));
       Recordset rs;
       QVERIFY(rs.open(QStringLiteral("SELECT * FROM Yahoo"), other));
       QVERIFY(!marketdata::CreateStockDatabase(path, m_ctx));
     }
     QCOMPARE(readAll(path), before);
+    QCOMPARE(rowCount(path, "Yahoo"), 1);
     QCOMPARE(m_box->shown().size(), 1);
     QCOMPARE(m_box->shown().at(0).icon(), int(platform::vbCritical));
     QCOMPARE(m_box->shown().at(0).title, QStringLiteral("Vantrel"));
-    QVERIFY(m_box->shown().at(0).prompt.contains(QStringLiteral("locked")));
+    QCOMPARE(m_box->shown().at(0).prompt, QStringLiteral("database is locked"));
   }
 
-  void aFolderThatCannotHoldTheFileFails() {
-    const QString path = m_env->dataFolder() + QStringLiteral("/no/such/folder/ABC.MDB");
-    QVERIFY(!marketdata::CreateStockDatabase(path, m_ctx));
+  void importIntoADatabaseLockedElsewhereFails() {
+    const QString path = marketdata::StockDatabasePath(QStringLiteral("ABC"), m_ctx);
+    QVERIFY(marketdata::CreateStockDatabase(path, m_ctx));
+    const QString csv = m_env->writeFile(QStringLiteral("h.csv"), fixture::History({fixture::Row("2008-03-14", 1, 1)}));
+    Connection other;
+    QVERIFY(other.open(path));
+    QVERIFY(other.execute(QStringLiteral("BEGIN EXCLUSIVE")));
+    QVERIFY(!marketdata::ImportCsvToDatabase(csv, QStringLiteral("ABC"), QStringLiteral("ABC"), m_ctx));
     QCOMPARE(m_box->shown().size(), 1);
     QCOMPARE(m_box->shown().at(0).icon(), int(platform::vbCritical));
-    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(m_box->shown().at(0).prompt, QStringLiteral("database is locked"));
+    QCOMPARE(m_progress.last(), QString());
+    QVERIFY(other.rollback());
+    QCOMPARE(rowCount(path, "Yahoo"), 0);
+  }
+
+  void aFolderThatCannotHoldTheFileFails_data() {
+    QTest::addColumn<QString>("folder");  // below the temporary folder
+    QTest::addColumn<bool>("oldFile");    // an older database lies in it
+    QTest::newRow("missing folder") << "data/no/such/folder" << false;
+    QTest::newRow("a file in the folder's place") << "data/plain.txt" << false;
+    QTest::newRow("read-only folder") << "ro" << false;
+    QTest::newRow("read-only folder with an old database") << "ro" << true;
+  }
+  void aFolderThatCannotHoldTheFileFails() {
+    QFETCH(QString, folder);
+    QFETCH(bool, oldFile);
+    m_env->writeFile(QStringLiteral("data/plain.txt"), "text");
+    const QString dir = m_env->path(folder);
+    const QString path = dir + QStringLiteral("/ABC.MDB");
+    QByteArray before;
+    if (folder == QLatin1String("ro")) {
+      QVERIFY(QDir().mkpath(dir));
+      if (oldFile) {
+        m_ctx.workingFolder = dir;
+        QVERIFY(fixture::MakeDatabase(m_ctx, QStringLiteral("ABC"),
+                                      fixture::History({fixture::Row("2008-03-14", 5, 10)})));
+        QFile::remove(dir + QStringLiteral("/history-ABC.csv"));
+        before = readAll(path);
+      }
+      QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
+      if (QFile(dir + QStringLiteral("/probe")).open(QIODevice::WriteOnly)) {
+        QFile::remove(dir + QStringLiteral("/probe"));
+        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QSKIP("this user may write into read-only folders");
+      }
+    }
+    const bool created = marketdata::CreateStockDatabase(path, m_ctx);
+    if (folder == QLatin1String("ro"))
+      QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!created);
+    QCOMPARE(m_box->shown().size(), 1);
+    QCOMPARE(m_box->shown().at(0).icon(), int(platform::vbCritical));
+    QCOMPARE(m_box->shown().at(0).title, QStringLiteral("Vantrel"));
+    QVERIFY(!m_box->shown().at(0).prompt.isEmpty());
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(QFileInfo::exists(path), oldFile);
   }
 
   void importKeepsOnlyWellFormedLines_data() {
@@ -122,6 +193,7 @@ class TestPriceDb : public QObject {
     QCOMPARE(m_box->shown().size(), 0);
     const QString path = marketdata::StockDatabasePath(QStringLiteral("ABC"), m_ctx);
     QCOMPARE(importedDates(path), dates);
+    QCOMPARE(commitCount(path), 2);  // the tables, then all rows and Parameters at once
     Connection c;
     QVERIFY(c.open(path));
     Recordset rs;
@@ -175,6 +247,7 @@ class TestPriceDb : public QObject {
     QVERIFY(!m_box->shown().at(0).prompt.isEmpty());
     const QString path = marketdata::StockDatabasePath(QStringLiteral("ABC"), m_ctx);
     QCOMPARE(importedDates(path), QStringList({"2008-03-14", "2008-03-13"}));
+    QCOMPARE(commitCount(path), 2);  // the rows before the error are committed once
     QCOMPARE(rowCount(path, "Parameters"), 0);
     QCOMPARE(m_progress.last(), QString());
   }
