@@ -4,7 +4,7 @@ set -euo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$src/build}"
 "$src/scripts/build.sh" "$build"
-for b in "$build"/bench/*/bench_*; do
+for b in "$build"/bench/bench_*; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"
   "$b"
