@@ -26,6 +26,11 @@ TestEnv::~TestEnv() {
     qunsetenv("VANTREL_REGISTRY_FILE");
 }
 
+QByteArray ReadFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
 QString TestEnv::writeFile(const QString& relativePath, const QByteArray& bytes) const {
   const QString full = path(relativePath);
   QDir().mkpath(QFileInfo(full).absolutePath());

@@ -1,10 +1,15 @@
 #pragma once
 // Per-test surroundings: a temporary data folder and settings file of its own, the C locale
 // pinned, and the module globals set as at start-up. Nothing touches the user's files.
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
 namespace testsupport {
+
+// The whole content of a file, or "<missing>" when it cannot be read, so that a missing file
+// never passes for an empty one.
+QByteArray ReadFile(const QString& path);
 
 class TestEnv {
  public:

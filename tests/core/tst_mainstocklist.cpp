@@ -21,11 +21,6 @@ using coretest::MainWindowFixture;
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 QStringList ItemTexts(const QListWidget* list) {
   QStringList out;
   for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
@@ -91,7 +86,7 @@ void TstMainStockList::loadAndSaveRoundTrip() {
   // Saving writes every entry in list order with CR LF, "Y"/"N", no comments.
   w->mIsUpdateYahooList = true;
   w->SaveStockList(path);
-  QCOMPARE(ReadAll(path), QByteArray("^IDX\tIDX\tY\tThe index\r\n"
+  QCOMPARE(testsupport::ReadFile(path), QByteArray("^IDX\tIDX\tY\tThe index\r\n"
                                      "ZETA.BK\tZETA\tN\tZeta: holdings\r\n"
                                      "alpha.bk\tALPHA\tY\tAlpha plc\r\n"
                                      "BETA.BK\tBETA\tN\tBeta\r\n"));
@@ -205,7 +200,7 @@ void TstMainStockList::failures() {
   // A placeholder list is never saved: the file stays as it was.
   if (items == QStringList{stocklisttext::kPlaceholder}) {
     w->SaveStockList(path);
-    QCOMPARE(ReadAll(path), file);
+    QCOMPARE(testsupport::ReadFile(path), file);
   }
 }
 
@@ -271,7 +266,7 @@ void TstMainStockList::saveFailureKeepsTheChangedFlag() {
   QCOMPARE(f.boxes.shown().size(), 1);
   QCOMPARE(f.boxes.shown()[0].icon(), int(platform::vbExclamation));
   QVERIFY(w->mIsUpdateYahooList);
-  QCOMPARE(ReadAll(path), ListBytes(3, 1));
+  QCOMPARE(testsupport::ReadFile(path), ListBytes(3, 1));
 
   // An empty path writes nothing and asks nothing.
   w->SaveStockList(QString());
@@ -289,17 +284,17 @@ void TstMainStockList::savingAPartlyLoadedListKeepsTheRest() {
   w->lstYahooSecuritiesList->item(1)->setCheckState(Qt::Checked);
 
   w->SaveStockList(path);
-  QCOMPARE(ReadAll(path), "^IDX\tIDX\tN\tIndex\r\nS1.BK\tS1\tY\tOne\r\n" + rest);
+  QCOMPARE(testsupport::ReadFile(path), "^IDX\tIDX\tN\tIndex\r\nS1.BK\tS1\tY\tOne\r\n" + rest);
 
   // Another file gets only the loaded entries.
   const QString other = f.env.path(QStringLiteral("data/other.txt"));
   w->SaveStockList(other);
-  QCOMPARE(ReadAll(other), QByteArray("^IDX\tIDX\tN\tIndex\r\nS1.BK\tS1\tY\tOne\r\n"));
+  QCOMPARE(testsupport::ReadFile(other), QByteArray("^IDX\tIDX\tN\tIndex\r\nS1.BK\tS1\tY\tOne\r\n"));
 
   // A complete load forgets the rest of the earlier file.
   f.loadList(ListBytes(2, 0), QStringLiteral("whole.txt"));
   w->SaveStockList(path);
-  QCOMPARE(ReadAll(path), ListBytes(2, 0));
+  QCOMPARE(testsupport::ReadFile(path), ListBytes(2, 0));
 }
 
 void TstMainStockList::countLabelAndTickRule_data() {

@@ -26,11 +26,6 @@ namespace {
 const QString kDownloadWarning =
     QStringLiteral("Download error! please check you Internet connection that still on-line. ");
 
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 }  // namespace
 
 class TstFetch : public QObject {
@@ -172,7 +167,7 @@ class TstFetch : public QObject {
     const QString file = env.dataFolder() + "/ABC.CSV";
     QVERIFY(marketdata::GetYahooFileFromInternet(url, file, false, false, context()));
     QCOMPARE(m_server.requests().last(), url.mid(m_server.baseUrl().size()));
-    QCOMPARE(ReadAll(file),
+    QCOMPARE(testsupport::ReadFile(file),
              samplequotes::SampleQuoteServer::HistoryCsv("AB-C&D", QDate(2006, 9, 19), QDate(2008, 3, 12)));
     QVERIFY(boxes.shown().isEmpty());
   }
@@ -236,8 +231,8 @@ class TstFetch : public QObject {
     const bool ok = marketdata::GetYahooFileFromInternet(m_server.baseUrl() + "/table.csv?s=X", file, killFirst,
                                                          showError, context());
     QCOMPARE(ok, expected);
-    if (fileAfter == QLatin1String("reply")) QCOMPARE(ReadAll(file), rawBody);
-    if (fileAfter == QLatin1String("old")) QCOMPARE(ReadAll(file), old);
+    if (fileAfter == QLatin1String("reply")) QCOMPARE(testsupport::ReadFile(file), rawBody);
+    if (fileAfter == QLatin1String("old")) QCOMPARE(testsupport::ReadFile(file), old);
     if (fileAfter == QLatin1String("none")) QVERIFY(!QFileInfo::exists(file));
     QCOMPARE(boxes.shown().size(), warned ? 1 : 0);
     if (warned) {
@@ -253,7 +248,7 @@ class TstFetch : public QObject {
     const QString file = env.dataFolder() + "/NOSUCH.CSV";
     QVERIFY(
         marketdata::GetYahooFileFromInternet(m_server.baseUrl() + "/table.csv?s=UNKNOWN", file, true, true, context()));
-    QVERIFY(ReadAll(file).contains("Not Found"));
+    QVERIFY(testsupport::ReadFile(file).contains("Not Found"));
   }
 
   // Whatever keeps the reply from arriving in full ends the fetch as a failure within the
@@ -315,7 +310,7 @@ class TstFetch : public QObject {
     const QString file = env.dataFolder() + "/BIG.CSV";
     QVERIFY(marketdata::GetYahooFileFromInternet(m_server.baseUrl() + "/table.csv?s=BIG&a=0&b=1&c=2008&d=2&e=12&f=2008",
                                                  file, false, false, context()));
-    const QByteArray body = ReadAll(file);
+    const QByteArray body = testsupport::ReadFile(file);
     const QByteArray once =
         samplequotes::SampleQuoteServer::HistoryCsv(QStringLiteral("BIG"), QDate(2008, 1, 1), QDate(2008, 3, 12));
     const QByteArray rows = once.mid(once.indexOf('\n') + 1);
@@ -349,7 +344,7 @@ class TstFetch : public QObject {
     for (auto& t : threads) t.join();
     for (int i = 0; i < kThreads; ++i) {
       QVERIFY(ok[i]);
-      QCOMPARE(ReadAll(env.dataFolder() + QStringLiteral("/S%1.CSV").arg(i)),
+      QCOMPARE(testsupport::ReadFile(env.dataFolder() + QStringLiteral("/S%1.CSV").arg(i)),
                samplequotes::SampleQuoteServer::HistoryCsv(QStringLiteral("S%1").arg(i), QDate(2008, 1, 1),
                                                            QDate(2008, 3, 12)));
     }

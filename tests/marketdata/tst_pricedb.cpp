@@ -13,15 +13,10 @@ using marketdata::db::Recordset;
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The file change counter of a database's header, which every committed write transaction
 // raises by one: it tells how many commits built the file.
 int commitCount(const QString& path) {
-  const QByteArray header = readAll(path).left(28);
+  const QByteArray header = testsupport::ReadFile(path).left(28);
   if (header.size() < 28) return -1;
   return int(qFromBigEndian<quint32>(header.constData() + 24));
 }
@@ -93,7 +88,7 @@ class TestPriceDb : public QObject {
     QFETCH(QString, lock);
     const QString path = marketdata::StockDatabasePath(QStringLiteral("ABC"), m_ctx);
     QVERIFY(fixture::MakeDatabase(m_ctx, QStringLiteral("ABC"), fixture::History({fixture::Row("2008-03-14", 5, 10)})));
-    const QByteArray before = readAll(path);
+    const QByteArray before = testsupport::ReadFile(path);
     {
       Connection other;
       QVERIFY(other.open(path));
@@ -102,7 +97,7 @@ class TestPriceDb : public QObject {
       QVERIFY(rs.open(QStringLiteral("SELECT * FROM Yahoo"), other));
       QVERIFY(!marketdata::CreateStockDatabase(path, m_ctx));
     }
-    QCOMPARE(readAll(path), before);
+    QCOMPARE(testsupport::ReadFile(path), before);
     QCOMPARE(rowCount(path, "Yahoo"), 1);
     QCOMPARE(m_box->shown().size(), 1);
     QCOMPARE(m_box->shown().at(0).icon(), int(platform::vbCritical));
@@ -140,7 +135,7 @@ class TestPriceDb : public QObject {
     m_env->writeFile(QStringLiteral("data/plain.txt"), "text");
     const QString dir = m_env->path(folder);
     const QString path = dir + QStringLiteral("/ABC.MDB");
-    QByteArray before;
+    QByteArray before = testsupport::ReadFile(path);  // "<missing>" when there is no old file
     if (folder == QLatin1String("ro")) {
       QVERIFY(QDir().mkpath(dir));
       if (oldFile) {
@@ -148,7 +143,7 @@ class TestPriceDb : public QObject {
         QVERIFY(fixture::MakeDatabase(m_ctx, QStringLiteral("ABC"),
                                       fixture::History({fixture::Row("2008-03-14", 5, 10)})));
         QFile::remove(dir + QStringLiteral("/history-ABC.csv"));
-        before = readAll(path);
+        before = testsupport::ReadFile(path);
       }
       QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
       if (QFile(dir + QStringLiteral("/probe")).open(QIODevice::WriteOnly)) {
@@ -165,7 +160,7 @@ class TestPriceDb : public QObject {
     QCOMPARE(m_box->shown().at(0).icon(), int(platform::vbCritical));
     QCOMPARE(m_box->shown().at(0).title, QStringLiteral("Vantrel"));
     QVERIFY(!m_box->shown().at(0).prompt.isEmpty());
-    QCOMPARE(readAll(path), before);
+    QCOMPARE(testsupport::ReadFile(path), before);
     QCOMPARE(QFileInfo::exists(path), oldFile);
   }
 

@@ -31,11 +31,6 @@ QByteArray Bytes(const char (&text)[N]) {
   return QByteArray(text, N - 1);
 }
 
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void SetZone(const QByteArray& zone) {
   qputenv("TZ", zone);
   tzset();
@@ -196,7 +191,7 @@ class TstQuotes : public QObject {
     ctx.progress = [&progress](const QString& text) { progress << text; };
 
     QCOMPARE(marketdata::AddRealtimeQuoteToCsv(file, "AB", temp, ctx), long(expected));
-    QCOMPARE(ReadAll(file), expectedHistory.isEmpty() ? history : expectedHistory);
+    QCOMPARE(testsupport::ReadFile(file), expectedHistory.isEmpty() ? history : expectedHistory);
     QCOMPARE(m_server.requests().size() - requestsBefore, quoteFetched ? 1 : 0);
     QCOMPARE(progress, quoteFetched ? QStringList{". . .get real-time quote"} : QStringList());
     const bool quoteArrived = quoteFault == Fault::None || quoteFault == Fault::NotAvailableQuote;
@@ -227,7 +222,7 @@ class TstQuotes : public QObject {
     ctx.progress = [&progress](const QString& text) { progress << text; };
 
     QCOMPARE(marketdata::AddRealtimeQuoteToCsv(file, "AB-C&D", temp, ctx, "4"), 4L);
-    QCOMPARE(ReadAll(file), kHeader + "15-Mar-08 04:00 AM" + kQuoteValues + kRows + "\r\n");
+    QCOMPARE(testsupport::ReadFile(file), kHeader + "15-Mar-08 04:00 AM" + kQuoteValues + kRows + "\r\n");
     QCOMPARE(progress, QStringList{"AB-C&D. . .get real-time quote. . . from dowloader [4]"});
     QVERIFY(QFileInfo::exists(temp + "RealtimeQuoteTemp4.csv"));
     QVERIFY(!QFileInfo::exists(temp + "RealtimeQuoteTemp.csv"));
@@ -275,7 +270,7 @@ class TstQuotes : public QObject {
                                                marketdata::SymbolEscaping::DownloadRun);
     QVERIFY(marketdata::GetYahooFileFromInternet(url, file, false, false, ctx));
     QCOMPARE(m_server.requests().last(), historyTarget);
-    const QByteArray fetched = ReadAll(file);
+    const QByteArray fetched = testsupport::ReadFile(file);
     const qsizetype requestsBefore = m_server.requests().size();
     const long result = marketdata::AddRealtimeQuoteToCsv(file, symbol, temp, ctx);
     const QStringList quoteRequests = m_server.requests().mid(requestsBefore);
@@ -284,7 +279,7 @@ class TstQuotes : public QObject {
     if (quoteTarget.isEmpty()) {
       QCOMPARE(result, 0L);
       QVERIFY(quoteRequests.isEmpty());
-      QVERIFY(ReadAll(file) == fetched);
+      QVERIFY(testsupport::ReadFile(file) == fetched);
       return;
     }
     QCOMPARE(quoteRequests, QStringList{quoteTarget});
@@ -294,7 +289,7 @@ class TstQuotes : public QObject {
                            quote[8] + ',' + quote[1] + '\n';
     QCOMPARE(result, long(fetched.count('\n') + 1));
     // The row right after the header mark, every fetched byte around it, one CR LF at the end.
-    const QByteArray written = ReadAll(file);
+    const QByteArray written = testsupport::ReadFile(file);
     const qsizetype at = fetched.indexOf("*\n") + 2;
     QCOMPARE(written.size(), fetched.size() + row.size() + 2);
     QVERIFY(QByteArrayView(written).first(at) == QByteArrayView(fetched).first(at));
