@@ -146,13 +146,12 @@ class TestPriceDb : public QObject {
         before = testsupport::ReadFile(path);
       }
       QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
-      if (QFile(dir + QStringLiteral("/probe")).open(QIODevice::WriteOnly)) {
-        QFile::remove(dir + QStringLiteral("/probe"));
-        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QSKIP("this user may write into read-only folders");
-      }
     }
-    const bool created = marketdata::CreateStockDatabase(path, m_ctx);
+    bool created = false;
+    {
+      testsupport::PermissionsBind bind;
+      created = marketdata::CreateStockDatabase(path, m_ctx);
+    }
     if (folder == QLatin1String("ro"))
       QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(!created);
