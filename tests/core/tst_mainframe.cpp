@@ -245,6 +245,8 @@ void TstMainFrame::exitButton() {
     if (box.prompt == kFavoritesQuestion) QCOMPARE(box.style, int(platform::vbQuestion | platform::vbOKCancel));
   }
   QCOMPARE(f.settingsSaved(), saved);
+  // The saved list path is always the main list's, also when the exit left the favorites.
+  if (saved && listPath.isEmpty()) QCOMPARE(Reg(QStringLiteral("Yahoo\\Working Folder")), f.mainPath);
   const QString changedPath = favorites ? f.favoritesPath : f.mainPath;
   QCOMPARE(f.fileChanged(changedPath, favorites ? f.favoritesBytes : f.mainBytes), listSaved);
   QCOMPARE(f.ends.calls(), ended ? 1 : 0);

@@ -297,6 +297,8 @@ void TstMainSettings::tabRule_data() {
                                           << "About" << 1 << false << false << "Type mismatch";
   QTest::newRow("saved tab out of range") << ""
                                           << "5" << 1 << false << false << "Invalid property value";
+  QTest::newRow("saved tab negative") << ""
+                                      << "-1" << 1 << false << false << "Invalid property value";
 }
 
 void TstMainSettings::tabRule() {

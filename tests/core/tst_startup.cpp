@@ -5,6 +5,7 @@
 #include <QLockFile>
 #include <QMenu>
 #include <QtTest>
+#include <ctime>
 
 #include "common/testenv.h"
 #include "core/frmMain.h"
@@ -12,11 +13,32 @@
 #include "core/globals.h"
 #include "core/mdlGlobal_main.h"
 #include "core/startup.h"
-#include "marketdata/quotes.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/msgbox.h"
 #include "platform/registry.h"
+
+namespace {
+
+// Runs a scope in another time zone, then back in the previous one.
+class ScopedZone {
+ public:
+  explicit ScopedZone(const QByteArray& zone) : m_previous(qgetenv("TZ")) {
+    qputenv("TZ", zone);
+    tzset();
+  }
+  ~ScopedZone() {
+    qputenv("TZ", m_previous);
+    tzset();
+  }
+  ScopedZone(const ScopedZone&) = delete;
+  ScopedZone& operator=(const ScopedZone&) = delete;
+
+ private:
+  QByteArray m_previous;
+};
+
+}  // namespace
 
 class TstStartup : public QObject {
   Q_OBJECT
@@ -116,6 +138,7 @@ void TstStartup::mainStartsAndRefusesSecondCopy() {
   platform::MsgBoxScript boxes;
   platform::EndProgramRecorder ends;
   platform::FixedClock clock(QDateTime(QDate(2008, 3, 16), QTime(9, 30)));  // a Sunday
+  const ScopedZone zone("Asia/Kolkata");  // 5:30 east of UTC all year: a bias of -330 minutes
   mdlGlobal::RegWriteString(mdlGlobal::gstrRegistryRoot + "Start Position\\X", "-250");
   mdlGlobal::RegWriteString(mdlGlobal::gstrRegistryRoot + "Start Position\\Y", "300");
   mdlGlobal::RegWriteString(mdlGlobal::gstrRegistryRoot + "Marker\\Strength", "MS,Level 1,Enabled");
@@ -133,7 +156,7 @@ void TstStartup::mainStartsAndRefusesSecondCopy() {
   QCOMPARE(boxes.shown().size(), 0);
   QCOMPARE(w->pos(), QPoint(0, 20));  // 300 twips
   QCOMPARE(w->dtpLastDateAs->date(), QDate(2008, 3, 14));
-  QCOMPARE(mdlGlobal::glngTimeZoneHours, mdlGlobal::TimeZoneHours(marketdata::GetTimeZoneBiasMinutes()));
+  QCOMPARE(mdlGlobal::glngTimeZoneHours, -6L);
   QCOMPARE(mdlGlobal::gstrSmaName[5], QStringLiteral("SMA(180)"));
   // The load handler read the stock list and the marker rules.
   QCOMPARE(w->windowTitle(), QStringLiteral(" Vantrel [Main Stock List]"));
