@@ -129,24 +129,26 @@ TradeTicker CalcTradeTicker(const QString& side, const CalculatorBoxes& boxes) {
   const TradeCosts costs = TradeCosts::fromBoxes(boxes);
   const double q = NumberOr0(boxes.qtyToTrade);
   const QString units = boxes.qtyToTrade + QLatin1Char(' ');
-  auto cell = [](double v) { return FormatNumber(v, kCell); };
+  // Side, units, price, amount, commission with tax, total, gain or loss.
+  auto cells = [&](const char* rowSide, double price, double amount, double comm, double total, double gain) {
+    return std::array<QString, 7>{QLatin1String(rowSide),     units,
+                                  FormatNumber(price, kCell), FormatNumber(amount, kCell),
+                                  FormatNumber(comm, kCell),  FormatNumber(total, kCell),
+                                  FormatNumber(gain, kCell)};
+  };
 
   const double a0 = p * q;
   const double c0 = CalcCommissionAndTax(a0, costs);
   const double t0 = sale ? a0 - c0 : a0 + c0;
-  t.ticker = {sale ? QStringLiteral(" S ") : QStringLiteral(" B "), units, cell(p), cell(a0), cell(sale ? -c0 : c0),
-              cell(t0), cell(-2 * c0)};
+  t.ticker = sale ? cells(" S ", p, a0, -c0, t0, -2 * c0) : cells(" B ", p, a0, c0, t0, -2 * c0);
 
   for (int r = 0; r < 10; ++r) {
     p = NextTickPrice(p, sale ? QStringLiteral("SELL") : QStringLiteral("BUY"));
     if (sale && p <= 0) continue;  // no price to buy back at: the row stays blank
     const double a = p * q;
     const double c = CalcCommissionAndTax(a, costs);
-    const std::array<QString, 7> row =
-        sale ? std::array<QString, 7>{QStringLiteral(" B "), units, cell(p), cell(a), cell(c), cell(a + c),
-                                      cell(t0 - c - a)}
-             : std::array<QString, 7>{QStringLiteral(" S "), units, cell(p), cell(a), cell(-c), cell(a - c),
-                                      cell(a - c - t0)};
+    const std::array<QString, 7> row = sale ? cells(" B ", p, a, c, a + c, t0 - c - a)    // buy back one tick lower
+                                            : cells(" S ", p, a, -c, a - c, a - c - t0);  // sell one tick higher
     for (int col = 0; col < 7; ++col) t.buyTarget[size_t(7 * r + col)] = row[size_t(col)];
   }
   return t;

@@ -26,9 +26,9 @@ inline const QString kInvalidBudgetText = QStringLiteral("Invalid budget number!
 inline const QString kInvalidPriceText = QStringLiteral("Invalid price number!. ");
 
 // The column headings over the ticker and the ladder.
-inline const std::array<QString, 6> kTickerHeadings{
-    QStringLiteral("Units"), QStringLiteral("Price"), QStringLiteral("Amount"),
-    QStringLiteral("Comm+Tax"), QStringLiteral("Total"), QStringLiteral("Gain/-Loss")};
+inline const std::array<QString, 6> kTickerHeadings{QStringLiteral("Units"),  QStringLiteral("Price"),
+                                                    QStringLiteral("Amount"), QStringLiteral("Comm+Tax"),
+                                                    QStringLiteral("Total"),  QStringLiteral("Gain/-Loss")};
 
 // The divisors of the "Div. by" list: "  1" to "  9", "10" to "15".
 QStringList DivisorItems();
@@ -82,7 +82,7 @@ double NextTickPrice(double price, const QString& side);
 // ("S"). Each row is seven texts: side, units, price, amount, commission with tax, total, gain
 // or loss.
 struct TradeTicker {
-  QString message;  // kInvalidTradeValueText when the price is not a number above 0
+  QString message;                    // kInvalidTradeValueText when the price is not a number above 0
   std::array<QString, 7> ticker;      // lblTicker(0..6)
   std::array<QString, 70> buyTarget;  // lblBuyTarget(0..69): row r is 7r .. 7r + 6
 
@@ -94,9 +94,9 @@ TradeTicker CalcTradeTicker(const QString& side, const CalculatorBoxes& boxes);
 
 // What leaving a box does: its new text, a message with the focus back, and the labels to set.
 struct CalcBoxCheck : BoxCheck {
-  std::optional<QString> maxToBuy;       // lblMaxToBuy's new caption
-  std::optional<QString> qtyToTrade;     // lblQtyToTrade's new caption
-  bool zeroQuantityWarning = false;      // show kZeroQuantityWarning unless starting up
+  std::optional<QString> maxToBuy;    // lblMaxToBuy's new caption
+  std::optional<QString> qtyToTrade;  // lblQtyToTrade's new caption
+  bool zeroQuantityWarning = false;   // show kZeroQuantityWarning unless starting up
 };
 // txtIniQty: trimmed, commas removed. Not a number: message, focus back. "0": quantity "0",
 // box "0". Otherwise the quantity (0 when no divisor is chosen), then the box the integer part

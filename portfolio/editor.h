@@ -58,14 +58,14 @@ enum class EditorBox { None, YahooStockName, LocalStockName, BuyPrice, BuyVolume
 
 // The editor's content.
 struct EditorBoxes {
-  bool sell = false;  // optBuySell(1)
-  QString symbol;     // txtYahooStockName
-  QString localName;  // txtLocalStockName
-  QString price;      // txtBuyPrice
-  QString volume;     // txtBuyVolume
-  QString fee;        // txtBuyFee
-  QString tax;        // txtBuyTax
-  QString minimumFee; // txtMinimumFee
+  bool sell = false;    // optBuySell(1)
+  QString symbol;       // txtYahooStockName
+  QString localName;    // txtLocalStockName
+  QString price;        // txtBuyPrice
+  QString volume;       // txtBuyVolume
+  QString fee;          // txtBuyFee
+  QString tax;          // txtBuyTax
+  QString minimumFee;   // txtMinimumFee
   QDateTime tradeDate;  // dtpBuyDate
 };
 

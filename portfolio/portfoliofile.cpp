@@ -101,7 +101,8 @@ PortfolioLoadResult PortfolioFile::load(const QString& path, QIODevice& device) 
     QByteArray raw = rawLines.at(i);
     if (i == 0 && raw.startsWith("\xEF\xBB\xBF")) raw.remove(0, 3);  // UTF-8 byte order mark
     // A fresh decoder for every line: its error flag stays set once raised.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8(raw);
     if (utf8.hasError() || text.toUtf8() != raw) {
       // Shown as Latin-1 (nothing is lost or turned into replacement characters) and written
@@ -151,7 +152,8 @@ PortfolioSaveResult PortfolioFile::save(const QString& path, const QStringList& 
   if (lines.isEmpty()) {
     QFile file(path);
     if (QFileInfo(path).exists() && !file.remove())
-      result.errorText = QStringLiteral("The portfolio file \"%1\" could not be deleted: %2").arg(path, file.errorString());
+      result.errorText =
+          QStringLiteral("The portfolio file \"%1\" could not be deleted: %2").arg(path, file.errorString());
     return result;
   }
   QSaveFile file(path);

@@ -70,7 +70,7 @@ class PortfolioFile {
  private:
   void forget();
 
-  QString m_failedPath;                         // the file whose last load failed
+  QString m_failedPath;                          // the file whose last load failed
   QHash<QString, QList<QByteArray>> m_rawForms;  // line text -> bytes of lines that were not UTF-8
 };
 
