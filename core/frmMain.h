@@ -59,8 +59,11 @@ class frmMain : public QWidget {
   void EnableControls(bool IsEnabled, const QString& Mode);
   // Refreshes the caption; while minimized shows Text, or the download's progress when Text is "".
   void UpdateWindowCaption(const QString& Text);
-  // The file chosen in the open or save dialog, or "" when cancelled.
-  QString OpenFolder(const QString& CurrentDir, bool IsSaveMode, const QString& Filter);
+  // The file chosen in the open or save dialog, or "" when cancelled or when the dialog failed
+  // (its error is shown). ConfirmOverwrite false: the save dialog does not ask about replacing
+  // an existing file, for callers that ask about it themselves.
+  QString OpenFolder(const QString& CurrentDir, bool IsSaveMode, const QString& Filter,
+                     bool ConfirmOverwrite = true);
   // The close request from the close box (UnloadMode 0) or elsewhere; sets Cancel to refuse it.
   void Form_QueryUnload(bool& Cancel, int UnloadMode);
   // The window was minimized, restored or first shown.
@@ -134,6 +137,9 @@ class frmMain : public QWidget {
   void LoadStockList(const QString& Path);
   void SaveStockList(const QString& Path);
   bool IsInStockList(const QString& StockName, const QString& Suffix, bool IsYahooStockName) const;
+  // After a list was loaded at start-up or by a switch: with more than one entry, the caution
+  // when the first entry is no index ("^"), else the index status line; then the portfolio.
+  void CheckIndexEntry();
   // Ticked entries of the stock list.
   int TickedCount() const;
   // Refreshes lblYahooListCount from the list.

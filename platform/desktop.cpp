@@ -64,17 +64,22 @@ QString showInputBox(const InputBoxRequest& request) {
 }
 }  // namespace
 
-QString ShowFileDialog(QWidget* parent, const FileDialogRequest& request) {
+FileDialogResult ShowFileDialog(QWidget* parent, const FileDialogRequest& request) {
   if (fileHandler()) return fileHandler()(request);
   switch (request.mode) {
     case FileDialogMode::Open:
-      return QFileDialog::getOpenFileName(parent, request.title, request.directory, request.filter);
-    case FileDialogMode::Save:
-      return QFileDialog::getSaveFileName(parent, request.title, request.directory, request.filter);
+      return FileDialogResult::chosen(
+          QFileDialog::getOpenFileName(parent, request.title, request.directory, request.filter));
+    case FileDialogMode::Save: {
+      const QFileDialog::Options options =
+          request.confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
+      return FileDialogResult::chosen(
+          QFileDialog::getSaveFileName(parent, request.title, request.directory, request.filter, nullptr, options));
+    }
     case FileDialogMode::Folder:
-      return QFileDialog::getExistingDirectory(parent, request.title, request.directory);
+      return FileDialogResult::chosen(QFileDialog::getExistingDirectory(parent, request.title, request.directory));
   }
-  return QString();
+  return FileDialogResult::chosen(QString());
 }
 
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler) {
@@ -98,5 +103,23 @@ void InstallWidgetMessageBoxes() {
   SetMsgBoxHandler(showMessageBox);
   SetInputBoxHandler(showInputBox);
 }
+
+FileDialogScript::FileDialogScript() {
+  m_prev = SetFileDialogHandler([this](const FileDialogRequest& request) {
+    m_shown.append(request);
+    return m_answers.isEmpty() ? FileDialogResult::chosen(QString()) : m_answers.takeFirst();
+  });
+}
+
+FileDialogScript::~FileDialogScript() { SetFileDialogHandler(m_prev); }
+
+PageOpenerScript::PageOpenerScript() {
+  m_prev = SetOpenUrlHandler([this](const QUrl& url) {
+    m_opened.append(url);
+    return m_answers.isEmpty() ? true : m_answers.takeFirst();
+  });
+}
+
+PageOpenerScript::~PageOpenerScript() { SetOpenUrlHandler(m_prev); }
 
 }  // namespace platform

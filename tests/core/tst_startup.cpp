@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QtTest>
 
-#include "common/testenv.h"
+#include "common/windowfixture.h"
 #include "core/frmMain.h"
 #include "core/frmTitle.h"
 #include "core/globals.h"
@@ -112,14 +112,12 @@ void TstStartup::progressCaption() {
 }
 
 void TstStartup::mainStartsAndRefusesSecondCopy() {
-  testsupport::TestEnv env;
-  platform::MsgBoxScript boxes;
-  platform::EndProgramRecorder ends;
+  testsupport::WindowFixture f;
   platform::FixedClock clock(QDateTime(QDate(2008, 3, 16), QTime(9, 30)));  // a Sunday
   mdlGlobal::RegWriteString(mdlGlobal::gstrRegistryRoot + "Start Position\\X", "-250");
   mdlGlobal::RegWriteString(mdlGlobal::gstrRegistryRoot + "Start Position\\Y", "300");
   mdlGlobal::RegWriteString(mdlGlobal::gstrRegistryRoot + "Marker\\Strength", "MS,Level 1,Enabled");
-  const QString list = env.writeFile("data/list.txt", "^IDX\tIDX\tY\tIndex\r\nA.BK\tA\tN\tA\r\n");
+  const QString list = f.env.writeFile("data/list.txt", "^IDX\tIDX\tY\tIndex\r\nA.BK\tA\tN\tA\r\n");
   mdlGlobal::RegWriteString(mdlGlobal::gstrRegistryRoot + "Yahoo\\Working Folder", list);
   mdlGlobal::gstrStrengthMarker.clear();
   mdlGlobal::gstrWeakMarker.clear();
@@ -130,7 +128,7 @@ void TstStartup::mainStartsAndRefusesSecondCopy() {
   QVERIFY(w->isVisible());
   QVERIFY(!frmTitle::IsLoaded());
   QVERIFY(!mdlGlobal::gIsStarting);
-  QCOMPARE(boxes.shown().size(), 0);
+  QCOMPARE(f.boxes.shown().size(), 0);
   QCOMPARE(w->pos(), QPoint(0, 20));  // 300 twips
   QCOMPARE(w->dtpLastDateAs->date(), QDate(2008, 3, 14));
   QCOMPARE(mdlGlobal::glngTimeZoneHours, mdlGlobal::TimeZoneHours(marketdata::GetTimeZoneBiasMinutes()));
@@ -157,12 +155,12 @@ void TstStartup::mainStartsAndRefusesSecondCopy() {
 
   // A second start is refused with its box and ends; the running copy is untouched.
   QVERIFY(!mdlGlobal::Main());
-  QCOMPARE(boxes.shown().size(), 1);
-  QCOMPARE(boxes.shown()[0].prompt, QStringLiteral("Software is already running!"));
-  QCOMPARE(boxes.shown()[0].icon(), int(platform::vbInformation));
-  QCOMPARE(boxes.shown()[0].buttons(), int(platform::vbOKOnly));
-  QCOMPARE(boxes.shown()[0].title, QStringLiteral("Vantrel"));
-  QCOMPARE(ends.calls(), 1);
+  QCOMPARE(f.boxes.shown().size(), 1);
+  QCOMPARE(f.boxes.shown()[0].prompt, QStringLiteral("Software is already running!"));
+  QCOMPARE(f.boxes.shown()[0].icon(), int(platform::vbInformation));
+  QCOMPARE(f.boxes.shown()[0].buttons(), int(platform::vbOKOnly));
+  QCOMPARE(f.boxes.shown()[0].title, QStringLiteral("Vantrel"));
+  QCOMPARE(f.ends.calls(), 1);
   QCOMPARE(frmMain::instance(), w);
   QVERIFY(w->isVisible());
 
@@ -171,31 +169,27 @@ void TstStartup::mainStartsAndRefusesSecondCopy() {
 }
 
 void TstStartup::mainRefusesWhileAnotherCopyHoldsTheLock() {
-  testsupport::TestEnv env;
-  platform::MsgBoxScript boxes;
-  platform::EndProgramRecorder ends;
+  testsupport::WindowFixture f;
   QDir().mkpath(QFileInfo(mdlGlobal::SingleCopyLockPath()).absolutePath());
   QLockFile other(mdlGlobal::SingleCopyLockPath());
   QVERIFY(other.tryLock(0));
 
   QVERIFY(!mdlGlobal::Main());
-  QCOMPARE(ends.calls(), 1);
+  QCOMPARE(f.ends.calls(), 1);
   QVERIFY(!frmMain::instance());
   QVERIFY(!frmTitle::IsLoaded());
-  QVERIFY(!QFileInfo::exists(env.settingsFile()));  // nothing was touched
+  QVERIFY(!QFileInfo::exists(f.env.settingsFile()));  // nothing was touched
 
   // Once the other copy is gone, the program starts (with its own settings folder).
   other.unlock();
-  boxes.clear();
+  f.boxes.clear();
   QVERIFY(mdlGlobal::Main());
-  QCOMPARE(boxes.shown().size(), 0);
+  QCOMPARE(f.boxes.shown().size(), 0);
   mdlGlobal::UnloadProgram();
 }
 
 void TstStartup::splashLines() {
-  testsupport::TestEnv env;
-  platform::MsgBoxScript boxes;
-  platform::EndProgramRecorder ends;
+  testsupport::WindowFixture f;
   const QStringList lines{QStringLiteral("Vantrel Ver. 2.0.2"), QStringLiteral("A Stock Trading Software Tools")};
   auto linesOf = [](frmTitle* t) { return QStringList{t->lblSoftwareInfo[0]->text(), t->lblSoftwareInfo[1]->text()}; };
 
