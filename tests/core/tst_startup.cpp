@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QtTest>
 
 #include "common/windowfixture.h"
@@ -14,6 +16,7 @@
 #include "core/startup.h"
 #include "marketdata/quotes.h"
 #include "platform/clock.h"
+#include "platform/desktop.h"
 #include "platform/events.h"
 #include "platform/msgbox.h"
 #include "platform/registry.h"
@@ -34,6 +37,8 @@ class TstStartup : public QObject {
   void mainStartsAndRefusesSecondCopy();
   void mainRefusesWhileAnotherCopyHoldsTheLock();
   void splashLines();
+  void startUpBoxesComeInFrontOfTheSplash_data();
+  void startUpBoxesComeInFrontOfTheSplash();
 };
 
 void TstStartup::placement_data() {
@@ -209,6 +214,55 @@ void TstStartup::splashLines() {
   QVERIFY(!frmTitle::IsLoaded());
   QCOMPARE(linesOf(frmTitle::Get()), lines);
   frmTitle::Unload();
+}
+
+void TstStartup::startUpBoxesComeInFrontOfTheSplash_data() {
+  QTest::addColumn<QByteArray>("list");
+  QTest::addColumn<QString>("prompt");
+  QTest::newRow("no index line") << QByteArray("A.BK\tA\tN\tA\r\nB.BK\tB\tN\tB\r\n")
+                                 << QStringLiteral("Caution!, There is no Index item");
+  QTest::newRow("no entry") << QByteArray("; nothing\r\n") << QStringLiteral("Invalid stock list text file!.");
+}
+
+void TstStartup::startUpBoxesComeInFrontOfTheSplash() {
+  QFETCH(QByteArray, list);
+  QFETCH(QString, prompt);
+  testsupport::WindowFixture f;
+  testsupport::SetReg(QStringLiteral("Yahoo\\Working Folder"), f.env.writeFile(QStringLiteral("data/list.txt"), list));
+  platform::InstallWidgetMessageBoxes();  // real boxes; the fixture restores its script after
+
+  // Each box the start-up shows, as it is up: its text, whether the splash is up, whether the
+  // box is owned by the splash, stays on top like it, and is the active window.
+  struct Seen {
+    QString text;
+    bool splashUp = false, ownedBySplash = false, onTop = false, active = false;
+  };
+  QList<Seen> seen;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    Seen s;
+    s.text = box->text();
+    s.splashUp = frmTitle::IsLoaded() && frmTitle::Get()->isVisible();
+    s.ownedBySplash = s.splashUp && box->parentWidget() == frmTitle::Get();
+    s.onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    s.active = QApplication::activeWindow() == box;
+    seen << s;
+    box->button(QMessageBox::Ok)->click();
+  });
+  poll.start();
+  QVERIFY(mdlGlobal::Main());
+  poll.stop();
+  mdlGlobal::UnloadProgram();
+
+  QCOMPARE(seen.size(), 1);
+  QVERIFY2(seen[0].text.startsWith(prompt), qPrintable(seen[0].text));
+  QVERIFY(seen[0].splashUp);
+  QVERIFY(seen[0].ownedBySplash);
+  QVERIFY(seen[0].onTop);
+  QVERIFY(seen[0].active);
 }
 
 QTEST_MAIN(TstStartup)
