@@ -135,6 +135,7 @@ void frmMain::cmdExit_Click() {
   frmTitle* splash = frmTitle::Get();
   splash->lblSoftwareInfo[0]->setText(QStringLiteral("Thanks for used our software."));
   splash->lblSoftwareInfo[1]->setText(QStringLiteral("Software is being shutdown . . ."));
+  splash->FitToText();
   if (QScreen* screen = QGuiApplication::primaryScreen())
     splash->move(screen->geometry().center() - splash->rect().center());
   splash->show();

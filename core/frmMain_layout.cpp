@@ -53,6 +53,11 @@ void frmMain::buildWindow() {
 
   cmdSwitchMainFavorites = uikit::button(this, "cmdSwitchMainFavorites", QStringLiteral("Go to Favorites"));
   cmdExit = uikit::button(this, "cmdExit", QStringLiteral("Exit"), 96);
+  // The About tab hides the list switch; its place stays, so the bar below the tabs does not
+  // move when the tab changes.
+  QSizePolicy keepPlace = cmdSwitchMainFavorites->sizePolicy();
+  keepPlace.setRetainSizeWhenHidden(true);
+  cmdSwitchMainFavorites->setSizePolicy(keepPlace);
 
   auto* indexFrame = new QFrame(this);
   indexFrame->setFrameShape(QFrame::StyledPanel);

@@ -117,6 +117,7 @@ class TstMainFrame : public QObject {
   void windowCaption();
   void tabChange_data();
   void tabChange();
+  void bottomBarKeepsItsPlaceOnEveryTab();
   void enableControls_data();
   void enableControls();
   void openFolder_data();
@@ -262,6 +263,11 @@ void TstMainFrame::exitButton() {
     QVERIFY(splash->isVisible());
     QCOMPARE(splash->lblSoftwareInfo[0]->text(), QStringLiteral("Thanks for used our software."));
     QCOMPARE(splash->lblSoftwareInfo[1]->text(), QStringLiteral("Software is being shutdown . . ."));
+    // Both farewell lines are shown whole, inside the splash window.
+    for (QLabel* line : splash->lblSoftwareInfo) {
+      QVERIFY2(line->width() >= line->sizeHint().width(), qPrintable(line->text()));
+      QVERIFY(splash->rect().contains(line->geometry()));
+    }
   }
 }
 
@@ -419,6 +425,24 @@ void TstMainFrame::tabChange() {
     QCOMPARE(f.w->cmdExportPortfolio->isEnabled(), portfolioButtons);
     QCOMPARE(f.w->cmdRefreshLastPrice->isEnabled(), portfolioButtons);
     QCOMPARE(tabList->currentRow(), items > 0 && !downloadRuns ? 0 : -1);
+  }
+}
+
+void TstMainFrame::bottomBarKeepsItsPlaceOnEveryTab() {
+  MainWindowFixture f;
+  f.w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+  auto bar = [&] {
+    QCoreApplication::processEvents();  // the layout follows a shown or hidden button
+    return QList<QRect>{f.w->lblDeltaIndex->geometry(), f.w->lblDeltaIndex->parentWidget()->geometry(),
+                        f.w->cmdExit->geometry()};
+  };
+  f.w->ssTabMainMenu->setCurrentIndex(1);
+  const QList<QRect> onListTab = bar();
+  for (int tab : {4, 2, 3, 4, 1}) {
+    f.w->ssTabMainMenu->setCurrentIndex(tab);
+    QCOMPARE(f.w->cmdSwitchMainFavorites->isVisible(), tab != 4);
+    QCOMPARE(bar(), onListTab);
   }
 }
 
