@@ -14,13 +14,13 @@
 #include "button/kwbutton.h"
 #include "core/startup.h"
 #include "core/stocklistview.h"
-#include "mainwindow_fixture.h"
+#include "common/mainwindowfixture.h"
 #include "marketdata/hosts.h"
 #include "platform/clock.h"
 
-using coretest::MainWindowFixture;
-using coretest::Reg;
-using coretest::SetReg;
+using testsupport::MainWindowFixture;
+using testsupport::Reg;
+using testsupport::SetReg;
 
 namespace {
 
@@ -200,7 +200,7 @@ void TstMainSettings::firstRunShowsDefaultsAndFirstSaveWritesAll() {
 void TstMainSettings::savedSettingsComeBack() {
   ScopedCommand cmd;  // no command line
   MainWindowFixture f;
-  const QString listPath = f.env.writeFile(QStringLiteral("data/list.txt"), coretest::ListBytes(3, 1));
+  const QString listPath = f.env.writeFile(QStringLiteral("data/list.txt"), testsupport::ListBytes(3, 1));
   {
     frmMain& w = *f.w;
     w.LoadSettings();
@@ -423,7 +423,7 @@ void TstMainSettings::stockListAtLoad_data() {
   QTest::addColumn<int>("entries");
   QTest::addColumn<QStringList>("boxes");
 
-  QTest::newRow("index first") << "data/list.txt" << coretest::ListBytes(3, 1) << "data/list.txt" << 3 << QStringList();
+  QTest::newRow("index first") << "data/list.txt" << testsupport::ListBytes(3, 1) << "data/list.txt" << 3 << QStringList();
   QTest::newRow("no index first") << "data/list.txt"
                                   << QByteArray("AAA.BK\tAAA\tY\tA\r\nBBB.BK\tBBB\tN\tB\r\nCCC.BK\tCCC\tN\tC\r\n")
                                   << "data/list.txt" << 3 << QStringList{kCaution};
