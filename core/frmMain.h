@@ -147,6 +147,11 @@ class frmMain : public QWidget {
   // Enables the schedule, hi-speed, interval, host and time controls by the ticked entries.
   void ApplyTickRule();
 
+  // Where the main-list builder stood when it was last closed, in twips; 0 and 0: not yet (it
+  // opens centred on this window).
+  long frmDownloadMainListTop = 0;
+  long frmDownloadMainListLeft = 0;
+
   // ---------------------------------------------------------------- Download (marketdata/ui)
   KwButton* cmdImportYahoo = nullptr;       // "Start Download" / "Stop Download"
   KwButton* cmdDeleteTempFolder = nullptr;  // "Delete Temp Folder"
