@@ -4,12 +4,19 @@
 // shared context menu. Controls are public members whose objectName is their name; a control
 // array `x(i)` is `x[i]` with the objectName "x_i"; a control's Tag is the dynamic property "Tag".
 //
-// Members are grouped by the area they belong to; each area defines its methods in a source
-// file of its own (core/frmMain_*.cpp for the frame, the settings and the stock list).
+// One class, kept by area: members are grouped below under the area they belong to, and each
+// area builds its tab and defines its methods in its own folder:
+//   frame, settings, stock list, About, context menu   core/frmMain*.cpp, core/frmMain_layout.cpp
+//   download, schedule, hi-speed, index status line    marketdata/ui/ (BuildDownloadTab,
+//                                                      frmMain_download.cpp)
+//   pattern finder                                     analysis/ui/ (BuildFinderTab, frmMain_finder.cpp)
+//   portfolio and trade calculator                     portfolio/ui/ (BuildPortfolioTab,
+//                                                      BuildCalculatorTab, frmMain_portfolio.cpp)
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <cstddef>
 
 class KwButton;
 class QAction;
@@ -52,14 +59,58 @@ class frmMain : public QWidget {
   void EnableControls(bool IsEnabled, const QString& Mode);
   // Refreshes the caption; while minimized shows Text, or the download's progress when Text is "".
   void UpdateWindowCaption(const QString& Text);
-  // The file chosen in the open or save dialog, or "" when cancelled.
-  QString OpenFolder(const QString& CurrentDir, bool IsSaveMode, const QString& Filter);
+  // The file chosen in the open or save dialog, or "" when cancelled or when the dialog failed
+  // (its error is shown). ConfirmOverwrite false: the save dialog does not ask about replacing
+  // an existing file, for callers that ask about it themselves.
+  QString OpenFolder(const QString& CurrentDir, bool IsSaveMode, const QString& Filter,
+                     bool ConfirmOverwrite = true);
   // The close request from the close box (UnloadMode 0) or elsewhere; sets Cancel to refuse it.
   void Form_QueryUnload(bool& Cancel, int UnloadMode);
   // The window was minimized, restored or first shown.
   void Form_Resize();
   // Hourglass (true) or normal (false) pointer over the window.
   void SetBusyPointer(bool busy);
+
+  // ---------------------------------------------------------------- Busy state
+  // Long work runs inside the handler that started it and yields to the event queue, so any
+  // other handler can run in the middle of it. IsBusy() is the one question a handler asks
+  // before it starts work or changes a list: true while any work below goes on.
+  //
+  // Work marks itself with a BusyScope for the time it runs (scopes count, so nested work is
+  // fine), or with BeginWork/EndWork when it starts in one handler and ends in another (the
+  // hi-speed run ends in StopHiSpeedDownload). The two runs that show their state on their
+  // buttons also count while the button says so: a normal download while cmdImportYahoo reads
+  // "Stop Download", a finder run (paused included) while cmdStartFinder reads "Stop Finder".
+  enum class Work {
+    Download,         // normal-mode download run
+    HiSpeedDownload,  // hi-speed run, from its start until StopHiSpeedDownload
+    Finder,           // finder run, paused included
+    SingleRefresh,    // one security downloaded on its own
+    IndexRefresh,     // the index refreshed on its own
+    PriceRefresh,     // the portfolio's price refresh
+    ListLoad,         // LoadStockList filling the list
+    ListSwitch,       // going to the favorites list or back to the main list
+    MainListBuilder,  // the main-list builder fetching component pages
+    EditorDownload,   // the stock editor's download of one security
+  };
+  static constexpr std::size_t kWorkKinds = std::size_t(Work::EditorDownload) + 1;
+
+  bool IsBusy() const;
+  bool IsBusyWith(Work work) const;
+  void BeginWork(Work work);
+  void EndWork(Work work);  // one per BeginWork; an EndWork without a BeginWork is ignored
+
+  class BusyScope {
+   public:
+    BusyScope(frmMain& window, Work work) : m_window(window), m_work(work) { m_window.BeginWork(m_work); }
+    ~BusyScope() { m_window.EndWork(m_work); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+   private:
+    frmMain& m_window;
+    Work m_work;
+  };
 
   // ---------------------------------------------------------------- Settings
   void LoadSettings();
@@ -86,6 +137,9 @@ class frmMain : public QWidget {
   void LoadStockList(const QString& Path);
   void SaveStockList(const QString& Path);
   bool IsInStockList(const QString& StockName, const QString& Suffix, bool IsYahooStockName) const;
+  // After a list was loaded at start-up or by a switch: with more than one entry, the caution
+  // when the first entry is no index ("^"), else the index status line; then the portfolio.
+  void CheckIndexEntry();
   // Ticked entries of the stock list.
   int TickedCount() const;
   // Refreshes lblYahooListCount from the list.
@@ -93,7 +147,7 @@ class frmMain : public QWidget {
   // Enables the schedule, hi-speed, interval, host and time controls by the ticked entries.
   void ApplyTickRule();
 
-  // ---------------------------------------------------------------- Download
+  // ---------------------------------------------------------------- Download (marketdata/ui)
   KwButton* cmdImportYahoo = nullptr;       // "Start Download" / "Stop Download"
   KwButton* cmdDeleteTempFolder = nullptr;  // "Delete Temp Folder"
   QComboBox* cboHostList = nullptr;         // history host
@@ -111,7 +165,7 @@ class frmMain : public QWidget {
   // Computes the index status line and shows it in lblDeltaIndex.
   void CalculateDeltaIndex();
 
-  // ---------------------------------------------------------------- Pattern finder
+  // ---------------------------------------------------------------- Pattern finder (analysis/ui)
   KwButton* cmdStartFinder = nullptr;      // "Start Finder" / "Stop Finder"
   KwButton* cmdStrenghtWeakSet = nullptr;  // "Marker Setup"
   std::array<QRadioButton*, 3> optWhatPattern{};  // "Positive", "Negative", "Both"
@@ -124,13 +178,13 @@ class frmMain : public QWidget {
   QLabel* lblFinderStatus = nullptr;       // progress and final status
   QWidget* fraFinderPanel = nullptr;       // the finder panel's column (room for more controls)
 
-  // ---------------------------------------------------------------- Portfolio
+  // ---------------------------------------------------------------- Portfolio (portfolio/ui)
   QListWidget* lstPortfolioList = nullptr;
   KwButton* cmdExportPortfolio = nullptr;   // "Export"
   KwButton* cmdRefreshLastPrice = nullptr;  // "Refresh Last Price"
   QWidget* fraPortfolioPanel = nullptr;     // the portfolio button column (room for more controls)
 
-  // ---------------------------------------------------------------- Trade calculator
+  // ---------------------------------------------------------------- Trade calculator (portfolio/ui)
   QLineEdit* txtStockCode = nullptr;    // "Stock"
   QLineEdit* txtIniQty = nullptr;       // "Ini. Units"
   QComboBox* cboDivBy = nullptr;        // "Div. by"
@@ -211,7 +265,7 @@ class frmMain : public QWidget {
   // ---------------------------------------------------------------- List switch handlers
   void mnuGotoMain_Click();
 
-  // ---------------------------------------------------------------- Finder handlers
+  // ---------------------------------------------------------------- Finder handlers (analysis/ui)
   void optWhatPattern_Click(int Index);
 
  protected:
@@ -221,10 +275,6 @@ class frmMain : public QWidget {
 
  private:
   void buildWindow();
-  QWidget* buildCalculatorTab();
-  QWidget* buildDownloadTab();
-  QWidget* buildFinderTab();
-  QWidget* buildPortfolioTab();
   QWidget* buildAboutTab();
   void buildContextMenu();
   QAction* addMenuItem(QMenu* menu, QAction*& member, const char* name, const QString& caption);
@@ -233,4 +283,5 @@ class frmMain : public QWidget {
   // Windows hidden because the main window was minimized; shown again on restore.
   QList<QPointer<QWidget>> mHiddenWindows;
   bool mIsEnding = false;  // the program is ending: the close box asks nothing more
+  std::array<int, kWorkKinds> mWorkCount{};  // BusyScope/BeginWork count per kind of work
 };

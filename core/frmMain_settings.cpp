@@ -125,15 +125,7 @@ void frmMain::LoadSettings() {
   // The stock list, its index check and the portfolio.
   if (QFileInfo(listPath).isFile()) {
     LoadStockList(listPath);
-    if (lstYahooSecuritiesList->count() > 1) {
-      if (!lstYahooSecuritiesList->item(0)->text().startsWith(QLatin1Char('^')))
-        MsgBox(QStringLiteral("Caution!, There is no Index item in the first line (start with '^'), it is required by "
-                              "program otherwise some calculation will not be accurate!."),
-               platform::vbCritical, mdlGlobal::gstrSoftwareTitle);
-      else
-        CalculateDeltaIndex();
-      // The portfolio of the list's folder is loaded here (LoadPortfolio).
-    }
+    CheckIndexEntry();
   } else {
     lblYahooDataFolder->setText(QString());
   }

@@ -20,6 +20,7 @@ using platform::MsgBox;
 
 void frmMain::LoadStockList(const QString& Path) {
   if (Path.isEmpty()) return;
+  const BusyScope busy(*this, Work::ListLoad);
   QListWidget* list = lstYahooSecuritiesList;
   lblYahooListCount->clear();
   lblDownloadTime->clear();
@@ -114,6 +115,17 @@ void frmMain::SaveStockList(const QString& Path) {
     SetBusyPointer(false);
     MsgBox(error, platform::vbExclamation, mdlGlobal::gstrSoftwareTitle);
   }
+}
+
+void frmMain::CheckIndexEntry() {
+  if (lstYahooSecuritiesList->count() <= 1) return;
+  if (!lstYahooSecuritiesList->item(0)->text().startsWith(QLatin1Char('^')))
+    MsgBox(QStringLiteral("Caution!, There is no Index item in the first line (start with '^'), it is required by "
+                          "program otherwise some calculation will not be accurate!."),
+           platform::vbCritical, mdlGlobal::gstrSoftwareTitle);
+  else
+    CalculateDeltaIndex();
+  // The portfolio of the list's folder is loaded here (LoadPortfolio).
 }
 
 bool frmMain::IsInStockList(const QString& StockName, const QString& Suffix, bool IsYahooStockName) const {

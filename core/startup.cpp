@@ -48,11 +48,6 @@ QString Command() {
 
 void SetCommand(std::optional<QString> CommandLine) { gCommandOverride = std::move(CommandLine); }
 
-QString CountLabelText(int Ticked, int Total) {
-  return QStringLiteral("Total selected ") + platform::Format(Ticked, QStringLiteral("#,##0")) + QLatin1Char('/') +
-         platform::Format(Total, QStringLiteral("#,##0"));
-}
-
 QString ProgressCaption(const QString& Status, const QString& Status1) {
   QString symbol;
   const int open = Status.indexOf(QLatin1Char('('));

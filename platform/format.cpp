@@ -47,7 +47,9 @@ bool isNumberChar(QChar c) { return c == u'0' || c == u'#' || c == u',' || c == 
 
 }  // namespace
 
-QString Format(double value, const QString& pattern) {
+QString Format(double value, const QString& pattern) { return Format(value, pattern, QLocale()); }
+
+QString Format(double value, const QString& pattern, const QLocale& locale) {
   if (std::isnan(value)) return QStringLiteral("NaN");
   // Split the pattern into the literal text around the first run of number characters.
   int start = -1;
@@ -85,7 +87,6 @@ QString Format(double value, const QString& pattern) {
   while (int(fracDigits.size()) > minDecimals && !fracDigits.empty() && fracDigits.back() == '0') fracDigits.pop_back();
   while (int(intDigits.size()) < minIntDigits) intDigits.insert(intDigits.begin(), '0');
 
-  const QLocale locale;
   QString intText = QString::fromStdString(intDigits);
   if (grouping) {
     const QString sep = locale.groupSeparator();
@@ -103,8 +104,9 @@ QString Format(double value, const QString& pattern) {
 
 QString FormatDate(const QDate& value, const QString& pattern) { return FormatDate(QDateTime(value, QTime(0, 0)), pattern); }
 
-QString FormatDate(const QDateTime& value, const QString& pattern) {
-  const QLocale locale;
+QString FormatDate(const QDateTime& value, const QString& pattern) { return FormatDate(value, pattern, QLocale()); }
+
+QString FormatDate(const QDateTime& value, const QString& pattern, const QLocale& locale) {
   const QDate d = value.date();
   const QTime t = value.time();
   const bool twelveHour = pattern.contains(QLatin1String("AM/PM"), Qt::CaseInsensitive) ||

@@ -3,6 +3,7 @@
 // ("#,##0.00", "0.00%", "#,##0K", "DD-MMM-YY", "dddd, dd/mmm/yyyy hh:mm:ss AM/PM"),
 // through the user's locale (Qt's default locale: separators, month and day names).
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 namespace platform {
@@ -12,12 +13,17 @@ namespace platform {
 // by 100 and is copied; any other character is copied. The value is rounded half away from
 // zero to the pattern's decimals (on its shortest decimal form, so 2.675 gives 2.68).
 QString Format(double value, const QString& pattern);
+// The same with the separators of the given locale, for texts that must read the same whatever
+// the user's locale (files the program reads back; QLocale::c() gives "," and ".").
+QString Format(double value, const QString& pattern, const QLocale& locale);
 
 // Date patterns: d dd ddd dddd (day, weekday names), m mm (month, or minutes right after an
 // hour), mmm mmmm (month names), yy yyyy, h hh, n nn (minutes), s ss, AM/PM am/pm (12-hour
 // clock with suffix). Letters are case-insensitive; any other character is copied.
 QString FormatDate(const QDateTime& value, const QString& pattern);
 QString FormatDate(const QDate& value, const QString& pattern);
+// The same with the month and day names of the given locale (QLocale::c() gives English).
+QString FormatDate(const QDateTime& value, const QString& pattern, const QLocale& locale);
 
 // Whole-number conversions that round halves to the even number (2.5 -> 2, 3.5 -> 4).
 qint64 RoundHalfEven(double value);

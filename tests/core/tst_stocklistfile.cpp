@@ -1,7 +1,5 @@
 // Stock list files: reading rules, line ends, limits, refused local names, the writer,
 // the list item text and the folder-of-a-path helper.
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -192,12 +190,13 @@ void TstStockListFile::missingOrUnreadableFile() {
 
   const QString locked = env.writeFile("data/locked.txt", "A\ta\tY\td\n");
   QFile::setPermissions(locked, QFileDevice::WriteOwner);
-  if (::geteuid() != 0) {
+  {
+    testsupport::PermissionsBind bind;
     r = StockListFile::read(locked);
-    QVERIFY(r.fileFound);
-    QVERIFY(r.hasError());
-    QVERIFY(r.entries.isEmpty());
   }
+  QVERIFY(r.fileFound);
+  QVERIFY(r.hasError());
+  QVERIFY(r.entries.isEmpty());
 }
 
 void TstStockListFile::badInputNeverCrashes_data() {
@@ -278,17 +277,21 @@ void TstStockListFile::writeFailureKeepsOldFile() {
   QVERIFY(!error.isEmpty());
   QVERIFY(!StockListFile::write(QString(), {}, &error));
 
-  if (::geteuid() == 0) QSKIP("permissions do not bind root");
+  // A folder that takes no new file: the write fails and the old list stays as it was.
   const QString path = env.writeFile("ro/list.txt", "old\n");
-  QFile::setPermissions(QFileInfo(path).absolutePath(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  const QString folder = QFileInfo(path).absolutePath();
+  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   error.clear();
-  QVERIFY(!StockListFile::write(path, {{"A", "a", true, ""}}, &error));
+  bool written = false;
+  {
+    testsupport::PermissionsBind bind;
+    written = StockListFile::write(path, {{"A", "a", true, ""}}, &error);
+  }
+  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QVERIFY(!written);
   QVERIFY(!error.isEmpty());
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::ReadOnly));
-  QCOMPARE(f.readAll(), QByteArray("old\n"));
-  QFile::setPermissions(QFileInfo(path).absolutePath(),
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QCOMPARE(testsupport::ReadFile(path), QByteArray("old\n"));
+  QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"list.txt"});  // no temporary file left
 }
 
 void TstStockListFile::itemText_data() {

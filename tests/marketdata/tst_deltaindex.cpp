@@ -27,23 +27,24 @@ class TestDeltaIndex : public QObject {
     QTest::addColumn<QStringList>("rows");  // newest first; empty: a database with no row
     QTest::addColumn<QString>("text");
     QTest::addColumn<quint32>("color");
-    const QString latest = fixture::Row("2008-03-14", 820, 1234567);
-    QTest::newRow("rise") << QStringList{latest, fixture::Row("2008-03-13", 800, 1)}
+    const QString latest = fixture::AdjustedRow("2008-03-14", 820, 1234567);
+    QTest::newRow("rise") << QStringList{latest, fixture::AdjustedRow("2008-03-13", 800, 1)}
                           << "MKT Index: 820.00 Vol. 1,235K (+20.00, +2.44%) as of 14-Mar-08" << kDeltaIndexGreen;
-    QTest::newRow("fall") << QStringList{fixture::Row("2008-03-14", 800, 1234567), fixture::Row("2008-03-13", 820, 1)}
+    QTest::newRow("fall") << QStringList{fixture::AdjustedRow("2008-03-14", 800, 1234567),
+                                         fixture::AdjustedRow("2008-03-13", 820, 1)}
                           << "MKT Index: 800.00 Vol. 1,235K (-20.00, -2.44%) as of 14-Mar-08" << kDeltaIndexRed;
-    QTest::newRow("equal") << QStringList{latest, fixture::Row("2008-03-13", 820, 1)}
+    QTest::newRow("equal") << QStringList{latest, fixture::AdjustedRow("2008-03-13", 820, 1)}
                            << "MKT Index: 820.00 Vol. 1,235K (0.00, 0.00%) as of 14-Mar-08" << kDeltaIndexGrey;
     QTest::newRow("one row") << QStringList{latest} << "MKT Index: 820.00 Vol. 1,235K, *****) as of 14-Mar-08"
                              << kDeltaIndexGrey;
-    QTest::newRow("previous zero") << QStringList{latest, fixture::Row("2008-03-13", 0, 1)}
+    QTest::newRow("previous zero") << QStringList{latest, fixture::AdjustedRow("2008-03-13", 0, 1)}
                                    << "MKT Index: 820.00 Vol. 1,235K?????, *****) as of 14-Mar-08"
                                    << kDeltaIndexLightGrey;
     QTest::newRow("latest zero, no volume, real-time row")
-        << QStringList{QStringLiteral("15-Mar-08 04:00 PM,0,0,0,0,0,0"), latest}
+        << QStringList{QStringLiteral("15-Mar-08 04:00 PM,0,0,0,5,0,0"), latest}
         << "MKT Index: 0.00 Vol. N/A?????, *****) as of 15-Mar-08 04:00 PM" << kDeltaIndexLightGrey;
-    QTest::newRow("thousands") << QStringList{fixture::Row("2008-03-14", 1234.5, 999),
-                                              fixture::Row("2008-03-13", 1000, 1)}
+    QTest::newRow("thousands") << QStringList{fixture::AdjustedRow("2008-03-14", 1234.5, 999),
+                                              fixture::AdjustedRow("2008-03-13", 1000, 1)}
                                << "MKT Index: 1,234.50 Vol. 999 (+234.50, +19.00%) as of 14-Mar-08" << kDeltaIndexGreen;
     QTest::newRow("empty table") << QStringList{} << DeltaIndexNotAvailableText() << kDeltaIndexLightGrey;
   }

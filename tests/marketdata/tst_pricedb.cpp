@@ -146,13 +146,12 @@ class TestPriceDb : public QObject {
         before = testsupport::ReadFile(path);
       }
       QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
-      if (QFile(dir + QStringLiteral("/probe")).open(QIODevice::WriteOnly)) {
-        QFile::remove(dir + QStringLiteral("/probe"));
-        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QSKIP("this user may write into read-only folders");
-      }
     }
-    const bool created = marketdata::CreateStockDatabase(path, m_ctx);
+    bool created = false;
+    {
+      testsupport::PermissionsBind bind;
+      created = marketdata::CreateStockDatabase(path, m_ctx);
+    }
     if (folder == QLatin1String("ro"))
       QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(!created);
@@ -177,6 +176,9 @@ class TestPriceDb : public QObject {
                                         << QStringList{"2008-03-13"};
     QTest::newRow("read up to the first CR")
         << (fixture::History({a}) + "\r\n" + b.toUtf8() + "\n") << QStringList{"2008-03-14"};
+    QTest::newRow("impossible day, leap day")
+        << fixture::History({a, "2008-02-30,1,2,3,4,5,6", fixture::Row("2008-02-29", 9, 200)})
+        << QStringList{"2008-03-14", "2008-02-29"};
     QTest::newRow("no accepted row") << QByteArray("<html>Not Found</html>") << QStringList{};
     QTest::newRow("real-time row with its time") << fixture::History({fixture::Row("15-Mar-08 04:00 AM", 11, 300), a})
                                                  << QStringList{"2008-03-15 04:00:00", "2008-03-14"};
@@ -195,7 +197,7 @@ class TestPriceDb : public QObject {
     QVERIFY(rs.open(QStringLiteral("SELECT * FROM [Parameters]"), c));
     QCOMPARE(rs.recordCount(), 1);
     QCOMPARE(rs.field(QStringLiteral("ID")).toInt(), 1);
-    QCOMPARE(rs.field(QStringLiteral("YahooName")).toString(), QStringLiteral("ABC"));
+    QCOMPARE(rs.field(QStringLiteral("YahooName")).toString(), QStringLiteral("ABC.BK"));
     QCOMPARE(m_progress, QStringList({". . .conversing", ". . .writing Yahoo name", ""}));
   }
 
@@ -221,6 +223,20 @@ class TestPriceDb : public QObject {
     QCOMPARE(rs.field(QStringLiteral("ID")).toInt(), 2);
     QCOMPARE(rs.field(QStringLiteral("Date")).toDateTime(), QDateTime(QDate(2008, 3, 14), QTime(0, 0)));
     QCOMPARE(rs.field(QStringLiteral("Close")).toDouble(), 101.0);
+  }
+
+  void volumeIsRoundedToAWholeNumber() {
+    // Volume is a whole-number column: fractions round, halves to the even number.
+    QVERIFY(fixture::MakeDatabase(m_ctx, QStringLiteral("ABC"),
+                                  fixture::History({"2008-03-14,1,1,1,1,1234.6,1", "2008-03-13,1,1,1,1,1234.4,1",
+                                                    "2008-03-12,1,1,1,1,1234.5,1", "2008-03-11,1,1,1,1,1235.5,1"})));
+    Connection c;
+    QVERIFY(c.open(marketdata::StockDatabasePath(QStringLiteral("ABC"), m_ctx)));
+    Recordset rs;
+    QVERIFY(rs.open(QStringLiteral("SELECT Volume FROM Yahoo ORDER BY ID"), c));
+    QList<qint64> volumes;
+    for (; !rs.eof(); rs.moveNext()) volumes << rs.field(QStringLiteral("Volume")).toLongLong();
+    QCOMPARE(volumes, (QList<qint64>{1235, 1234, 1234, 1236}));
   }
 
   void aValueThatDoesNotFitStopsTheImportKeepingEarlierRows_data() {

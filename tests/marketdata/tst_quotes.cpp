@@ -83,6 +83,13 @@ class TstQuotes : public QObject {
     QTest::newRow("user west of the exchange")
         << history << none << crlf << noon << 6 << 4 << kHeader + "14-Mar-08 03:00 PM" + kQuoteValues + kRows + "\r\n"
         << true << QStringList();
+    // The exchange's 12 o'clock: 12:30pm is half past noon, 12:05am five past midnight.
+    QTest::newRow("trade at 12:30pm")
+        << history << none << QByteArray("\"AB\",12.50,\"3/14/2008\",\"12:30pm\",+0.40,12.10,12.60,12.05,123400\r\n")
+        << noon << -7 << 4 << kHeader + "15-Mar-08 12:30 AM" + kQuoteValues + kRows + "\r\n" << true << QStringList();
+    QTest::newRow("trade at 12:05am")
+        << history << none << QByteArray("\"AB\",12.50,\"3/14/2008\",\"12:05am\",+0.40,12.10,12.60,12.05,123400\r\n")
+        << noon << -7 << 4 << kHeader + "14-Mar-08 12:05 PM" + kQuoteValues + kRows + "\r\n" << true << QStringList();
     QTest::newRow("quote line ended by LF alone") << history << none << kQuote + "\n"
                                                   << noon << -7 << 4 << withRow << true << QStringList();
     const QByteArray marked("2008-03-13,12.00,12.20,11.90,12.10,1000,12.10*\n");

@@ -65,6 +65,18 @@ class TestFormat : public QObject {
     QCOMPARE(FormatDate(value, pattern), expected);
   }
 
+  // Texts written for the program to read back keep "," and "." and English months whatever the
+  // user's locale; the plain forms follow the user's locale.
+  void explicitLocale() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QDateTime day(QDate(2008, 3, 15), QTime(16, 30));
+    QCOMPARE(Format(1234.5, "#,##0.00"), QStringLiteral("1.234,50"));
+    QCOMPARE(Format(1234.5, "#,##0.00", QLocale::c()), QStringLiteral("1,234.50"));
+    QCOMPARE(FormatDate(day, "DD-MMM@HH:MM", QLocale::c()), QStringLiteral("15-Mar@16:30"));
+    QCOMPARE(FormatDate(day, "DD-MMMM-YY"), QStringLiteral("15-M\u00e4rz-08"));
+    QLocale::setDefault(QLocale::c());
+  }
+
   void wholeNumbersRoundHalvesToEven() {
     QCOMPARE(RoundHalfEven(2.5), 2);
     QCOMPARE(RoundHalfEven(3.5), 4);
