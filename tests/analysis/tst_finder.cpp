@@ -503,28 +503,18 @@ void TestFinder::levels() {
 void TestFinder::badDatabaseInTheMiddle_data() {
   QTest::addColumn<QString>("kind");
   QTest::addColumn<QString>("description");  // "" when the file is passed over silently
-  QTest::newRow("another SQLite file") << "other"
-                                       << "no such table: Yahoo";
-  QTest::newRow("zero bytes") << "empty"
-                              << "no such table: Yahoo";
-  QTest::newRow("text file") << "text"
-                             << "file is not a database";
-  QTest::newRow("malformed") << "malformed"
-                             << "database disk image is malformed";
-  QTest::newRow("locked") << "locked"
-                          << "database is locked";
-  QTest::newRow("no Parameters table") << "noparameters"
-                                       << "no such table: Parameters";
-  QTest::newRow("Null close") << "nullclose"
-                              << "Invalid use of Null";
-  QTest::newRow("Null volume") << "nullvolume"
-                               << "Invalid use of Null";
-  QTest::newRow("text price") << "textprice"
-                              << "Type mismatch";
-  QTest::newRow("Null date") << "nulldate"
-                             << "";
-  QTest::newRow("fewer than three bars") << "short"
-                                         << "";
+  QTest::newRow("another SQLite file") << "other" << "no such table: Yahoo";
+  QTest::newRow("zero bytes") << "empty" << "no such table: Yahoo";
+  QTest::newRow("text file") << "text" << "file is not a database";
+  QTest::newRow("malformed") << "malformed" << "database disk image is malformed";
+  QTest::newRow("locked") << "locked" << "database is locked";
+  QTest::newRow("unreadable") << "unreadable" << "Could not find file '<path>'.";
+  QTest::newRow("no Parameters table") << "noparameters" << "no such table: Parameters";
+  QTest::newRow("Null close") << "nullclose" << "Invalid use of Null";
+  QTest::newRow("Null volume") << "nullvolume" << "Invalid use of Null";
+  QTest::newRow("text price") << "textprice" << "Type mismatch";
+  QTest::newRow("Null date") << "nulldate" << "";
+  QTest::newRow("fewer than three bars") << "short" << "";
 }
 
 void TestFinder::badDatabaseInTheMiddle() {
@@ -557,6 +547,8 @@ void TestFinder::badDatabaseInTheMiddle() {
       f.write(QByteArray(300, '\xff'));
     } else if (kind == u"locked") {
       QVERIFY(lock.open(bad) && lock.beginTransaction(true));
+    } else if (kind == u"unreadable") {
+      QVERIFY(QFile::setPermissions(bad, QFileDevice::WriteOwner));
     } else if (kind == u"noparameters") {
       QVERIFY(patch("DROP TABLE [Parameters]"));
     } else if (kind == u"nullclose") {
@@ -573,7 +565,9 @@ void TestFinder::badDatabaseInTheMiddle() {
 
   TestHost host;
   host.stockNames = {"AAA", "BAD", "ZZZ"};
+  testsupport::PermissionsBind permissions;
   const analysis::FinderRunResult result = analysis::RunFinder(settings(), host, m_ctx);
+  description.replace(QStringLiteral("<path>"), bad);
   QVERIFY2(result.ok, qPrintable(result.error));
   QStringList names;
   for (const FinderHit& hit : std::as_const(host.hits)) names << hit.localName;
