@@ -14,6 +14,7 @@
 //                                                      BuildCalculatorTab, frmMain_portfolio.cpp)
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <cstddef>
@@ -167,6 +168,7 @@ class frmMain : public QWidget {
 
   // ---------------------------------------------------------------- Pattern finder (analysis/ui)
   KwButton* cmdStartFinder = nullptr;      // "Start Finder" / "Stop Finder"
+  KwButton* cmdPause = nullptr;            // "Pause" / "Resume", enabled while a run goes on
   KwButton* cmdStrenghtWeakSet = nullptr;  // "Marker Setup"
   std::array<QRadioButton*, 3> optWhatPattern{};  // "Positive", "Negative", "Both"
   QCheckBox* chkSaveToText = nullptr;      // "Save to File"
@@ -177,6 +179,16 @@ class frmMain : public QWidget {
   QListWidget* lstFoundPattern = nullptr;  // finder hits
   QLabel* lblFinderStatus = nullptr;       // progress and final status
   QWidget* fraFinderPanel = nullptr;       // the finder panel's column (room for more controls)
+
+  bool mIsStopFinder = false;   // stop requested; cleared when a run honours it
+  bool mIsPauseFinder = false;  // pause requested; a run waits between databases while it is set
+  // The list lines and the final status of the last run of each option.
+  QStringList mstrFinderResultPositive;
+  QStringList mstrFinderResultNegative;
+  QStringList mstrFinderResultBoth;
+  QString mstrFinderStatusPositive;
+  QString mstrFinderStatusNegative;
+  QString mstrFinderStatusBoth;
 
   // ---------------------------------------------------------------- Portfolio (portfolio/ui)
   QListWidget* lstPortfolioList = nullptr;
@@ -266,6 +278,8 @@ class frmMain : public QWidget {
   void mnuGotoMain_Click();
 
   // ---------------------------------------------------------------- Finder handlers (analysis/ui)
+  // Starts a finder run (caption "Start Finder") or asks the running one to stop.
+  void cmdStartFinder_Click();
   void optWhatPattern_Click(int Index);
 
  protected:
@@ -279,6 +293,8 @@ class frmMain : public QWidget {
   void buildContextMenu();
   QAction* addMenuItem(QMenu* menu, QAction*& member, const char* name, const QString& caption);
   QMenu* addSubmenu(QMenu* menu, QAction*& member, const char* name, const QString& caption);
+  // The finder run of cmdStartFinder_Click, from its start to its end (analysis/ui).
+  void RunPatternFinder();
 
   // Windows hidden because the main window was minimized; shown again on restore.
   QList<QPointer<QWidget>> mHiddenWindows;
