@@ -261,11 +261,16 @@ void TstStartup::startUpBoxesComeInFrontOfTheSplash() {
     bool splashUp = false, ownedBySplash = false, onTop = false, active = false;
   };
   QList<Seen> seen;
+  int pollsWhileInactive = 0;
   QTimer poll;
   poll.setInterval(5);
   QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
+    // Activation follows the show through the event queue: give it up to a second before the
+    // box is taken as it stands.
+    if (QApplication::activeWindow() != box && ++pollsWhileInactive < 200) return;
+    pollsWhileInactive = 0;
     Seen s;
     s.text = box->text();
     s.splashUp = frmTitle::IsLoaded() && frmTitle::Get()->isVisible();
