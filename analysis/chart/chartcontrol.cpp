@@ -222,7 +222,6 @@ class TextPoints : public QCPAbstractPlottable {
 // The chart
 
 struct ChartControl::Impl {
-  ChartControl* q = nullptr;
   QCustomPlot* plot = nullptr;
   QCPTextElement* header = nullptr;
   QString headerText;
@@ -730,7 +729,6 @@ struct ChartControl::Impl {
 // ---------------------------------------------------------------------------------------
 
 ChartControl::ChartControl(QWidget* parent) : QWidget(parent), d(std::make_unique<Impl>()) {
-  d->q = this;
   d->plot = new QCustomPlot(this);
   d->plot->setObjectName(QStringLiteral("plot"));
   d->plot->setInteractions(QCP::Interactions());

@@ -81,7 +81,6 @@ constexpr SmaLine kSmaLines[] = {
 
 frmChartAnalysis::frmChartAnalysis(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmChartAnalysis"));
-  setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowTitle(QStringLiteral(" ") + mdlGlobal::gstrSoftwareTitle + QStringLiteral(" Chart Analysis"));
   buildWindow();
   resize(1000, 720);
@@ -166,7 +165,7 @@ void frmChartAnalysis::buildWindow() {
   lblChartErrorMessage1->setPalette(red);
   lblChartErrorMessage1->hide();
   area->addWidget(teeChart, 0, 0);
-  area->addWidget(lblChartErrorMessage, 0, 0, Qt::AlignCenter);
+  area->addWidget(lblChartErrorMessage, 0, 0);  // fills the hidden chart's place, text centred
   area->addWidget(lblChartErrorMessage1, 0, 0, Qt::AlignTop | Qt::AlignHCenter);
   outer->addLayout(area, 1);
 }
@@ -175,7 +174,6 @@ marketdata::Context frmChartAnalysis::context() const {
   marketdata::Context ctx;
   ctx.messageTitle = mdlGlobal::gstrSoftwareTitle;
   ctx.workingFolder = mstrDataFolder;
-  ctx.timeZoneHours = mdlGlobal::glngTimeZoneHours;
   return ctx;
 }
 

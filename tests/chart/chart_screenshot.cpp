@@ -1,6 +1,6 @@
 // Draws a 180-day chart of a synthetic 540-row database (with an index database and marker
 // rules) in the chart window, shows it and saves a picture of the window:
-//   chart_screenshot <file.png> [RSI|MACD|Index]
+//   chart_screenshot <file.png> [RSI|MACD|Index] [name drawn, PTT by default]
 // Run it under Xvfb to look at the window as a user sees it; not a test.
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("chart.png");
   const QString indicator = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("Index");
+  const QString name = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("PTT");
   testsupport::TestEnv env;
   const marketdata::Context ctx = fixture::MainContext(env);
   mdlGlobal::gstrIndexName = QStringLiteral("^SETI");
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
 
   frmChartAnalysis window;
   window.mstrDataFolder = env.dataFolder();
-  window.cboSelectSecurities->setEditText(QStringLiteral("PTT"));
+  window.cboSelectSecurities->setEditText(name);
   window.chkSET->setChecked(indicator == QLatin1String("Index"));
   window.chkRSI->setChecked(indicator == QLatin1String("RSI"));
   window.chkMACD->setChecked(indicator == QLatin1String("MACD"));
