@@ -87,8 +87,7 @@ void ChartPatternLabeler::labelBar(const ChartBarInput& in, std::vector<ChartLab
   // Two-bar tests, once there is a bar before this one (with volume, for a stock).
   if (in.barCounter > 0 && (in.isIndex || (in.bar0.volume > 0 && in.bar1.volume > 0))) {
     p.place(cs::kEngulfing, FindTweezers(O0, C0, O1, C1, L0, H0, L1, H1), QLatin1String("TWT"), QLatin1String("TWB"));
-    p.place(cs::kEngulfing, FindEngulfing(O1, C1, L1, H1, O0, C0, L0, H0), QLatin1String("BE-"),
-            QLatin1String("BE+"));
+    p.place(cs::kEngulfing, FindEngulfing(O1, C1, L1, H1, O0, C0, L0, H0), QLatin1String("BE-"), QLatin1String("BE+"));
     p.place(cs::kEngulfing, FindKicking(O1, C1, L1, H1, O0, C0, L0, H0), QLatin1String("BK-"), QLatin1String("BK+"));
     const QString reversal = FindReversal(L0, L1, C0, C1, H0, H1);
     if (reversal == QLatin1String("R- ") || reversal == QLatin1String("KR-"))
@@ -100,8 +99,7 @@ void ChartPatternLabeler::labelBar(const ChartBarInput& in, std::vector<ChartLab
   }
 
   // Three-bar tests and the rating, once there are two bars before this one.
-  if (in.barCounter > 1 &&
-      (in.isIndex || (in.bar0.volume > 0 && in.bar1.volume > 0 && in.bar2.volume > 0))) {
+  if (in.barCounter > 1 && (in.isIndex || (in.bar0.volume > 0 && in.bar1.volume > 0 && in.bar2.volume > 0))) {
     p.place(cs::kThreeCloses, FindThreeCloses(C0, C1, C2), QLatin1String("3L-"), QLatin1String("3H+"));
     p.place(cs::kStar, FindStar(C2, O2, L1, L2, H1, H2, O0, C0, H0, L0), QLatin1String("ES "), QLatin1String("MS "));
     const QString crows = FindTwoCrows(C1, C2, O1, O2, O0, C0);
@@ -125,8 +123,8 @@ void ChartPatternLabeler::labelBar(const ChartBarInput& in, std::vector<ChartLab
       int32_t level = 0;
       EvaluateMarkerLevel(m_strength, m_weak, bearish, level, QStringLiteral("WEAK"), in.sma);
       if (level > 0)
-        out.push_back({cs::kWeakMarker, p.lower, QString::number(level),
-                       quint32(GetLevelColor(QStringLiteral("WEAK"), level))});
+        out.push_back(
+            {cs::kWeakMarker, p.lower, QString::number(level), quint32(GetLevelColor(QStringLiteral("WEAK"), level))});
     }
   }
 

@@ -14,14 +14,14 @@ namespace analysis {
 
 // Series numbers of the chart that the labelling writes to.
 namespace chartseries {
-inline constexpr int kEngulfing = 6;      // TWT, TWB, BE-, BE+, BK-, BK+, HL-, HL+
-inline constexpr int kReversal = 7;       // R-, KR-, R+, KR+
-inline constexpr int kCloseSignal = 8;    // HLC, LHC
-inline constexpr int kCloseOnHighLow = 9; // COL, COH, OEC
-inline constexpr int kThreeCloses = 10;   // 3L-, 3H+
-inline constexpr int kPiercing = 11;      // DCC, PL
-inline constexpr int kStar = 12;          // ES, MS, TCs
-inline constexpr int kThreeOutside = 13;  // 3OD, 3OU
+inline constexpr int kEngulfing = 6;       // TWT, TWB, BE-, BE+, BK-, BK+, HL-, HL+
+inline constexpr int kReversal = 7;        // R-, KR-, R+, KR+
+inline constexpr int kCloseSignal = 8;     // HLC, LHC
+inline constexpr int kCloseOnHighLow = 9;  // COL, COH, OEC
+inline constexpr int kThreeCloses = 10;    // 3L-, 3H+
+inline constexpr int kPiercing = 11;       // DCC, PL
+inline constexpr int kStar = 12;           // ES, MS, TCs
+inline constexpr int kThreeOutside = 13;   // 3OD, 3OU
 inline constexpr int kStrengthMarker = 25;
 inline constexpr int kWeakMarker = 26;
 }  // namespace chartseries
@@ -37,8 +37,8 @@ struct ChartBarInput {
   ChartBar bar0, bar1, bar2;
   long barCounter = 0;
   double labelStep = 0;
-  double upper = 0;  // where the first bullish label goes
-  double lower = 0;  // where the first bearish label goes
+  double upper = 0;             // where the first bullish label goes
+  double lower = 0;             // where the first bearish label goes
   std::array<double, 6> sma{};  // the bar's SMA set, 0 = not available
   bool isIndex = false;         // an index: tested whatever its volume
 };

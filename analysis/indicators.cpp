@@ -98,8 +98,7 @@ MacdLines Macd(std::span<const double> closes, int fast, int slow, int signal) {
     if (first == n) first = i;
   }
   if (first == n) return out;
-  const std::vector<double> sig =
-      ExponentialMovingAverage(std::span<const double>(out.macd).subspan(first), signal);
+  const std::vector<double> sig = ExponentialMovingAverage(std::span<const double>(out.macd).subspan(first), signal);
   for (size_t k = 0; k < sig.size(); ++k) {
     if (std::isnan(sig[k])) continue;
     out.signal[first + k] = sig[k];

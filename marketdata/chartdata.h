@@ -27,8 +27,8 @@ class CloseAverages {
 
  private:
   long m_lastId = 0;
-  std::vector<double> m_close;    // by ID
-  std::vector<char> m_present;    // by ID: the row exists and its Close is not Null
+  std::vector<double> m_close;  // by ID
+  std::vector<char> m_present;  // by ID: the row exists and its Close is not Null
 };
 
 // The index database's rows by day, read once: the same answer as GetIndexCloseOnDate for

@@ -158,7 +158,8 @@ class TextPoints : public QCPAbstractPlottable {
     const QPointF at = coordsToPixels(m_state->x[i], m_state->y[i]);
     const QSizeF size = metrics.size(0, m_state->labels[i]);
     const SeriesDesign& d = m_state->design;
-    if (d.kind == SeriesKind::Labels) return QRectF(at.x() - size.width() / 2, at.y() - size.height() / 2, size.width(), size.height());
+    if (d.kind == SeriesKind::Labels)
+      return QRectF(at.x() - size.width() / 2, at.y() - size.height() / 2, size.width(), size.height());
     const double gap = d.markSize / 2.0 + 1;
     const double top = d.labelPlacement == LabelPlacement::Above ? at.y() - gap - size.height() : at.y() + gap;
     return QRectF(at.x() - size.width() / 2, top, size.width(), size.height());
@@ -169,9 +170,11 @@ class TextPoints : public QCPAbstractPlottable {
     const double h = m_state->design.markSize / 2.0;
     switch (m_state->design.mark) {
       case MarkShape::TriangleDown:
-        return QPolygonF({QPointF(at.x() - h, at.y() - h), QPointF(at.x() + h, at.y() - h), QPointF(at.x(), at.y() + h)});
+        return QPolygonF(
+            {QPointF(at.x() - h, at.y() - h), QPointF(at.x() + h, at.y() - h), QPointF(at.x(), at.y() + h)});
       case MarkShape::TriangleUp:
-        return QPolygonF({QPointF(at.x() - h, at.y() + h), QPointF(at.x() + h, at.y() + h), QPointF(at.x(), at.y() - h)});
+        return QPolygonF(
+            {QPointF(at.x() - h, at.y() + h), QPointF(at.x() + h, at.y() + h), QPointF(at.x(), at.y() - h)});
       case MarkShape::Square:
         return QPolygonF(QRectF(at.x() - h, at.y() - h, 2 * h, 2 * h));
       case MarkShape::None:
@@ -237,8 +240,8 @@ struct ChartControl::Impl {
   AxisState axes[3];
 
   std::vector<std::unique_ptr<SeriesState>> series;
-  bool preparing = false;    // inside prepare(): changes made there need no further drawing
-  bool pendingDraw = true;   // a change waits for the next drawing
+  bool preparing = false;   // inside prepare(): changes made there need no further drawing
+  bool pendingDraw = true;  // a change waits for the next drawing
 
   QSharedPointer<TextTicker> dateTicker;
   std::vector<QString> bottomLabels;  // index x - bottomLabelBase
@@ -250,8 +253,8 @@ struct ChartControl::Impl {
   int page = 1;
   double scrollOffset = 0;
   bool zoomed = false;
-  QCPRange zoomRange;          // the x range while zoomed
-  QCPRange zoomLeftRange;      // the left axis's range while zoomed
+  QCPRange zoomRange;      // the x range while zoomed
+  QCPRange zoomLeftRange;  // the left axis's range while zoomed
   bool zoomAnimated = false;
   int zoomSteps = 8;
 
@@ -383,8 +386,8 @@ struct ChartControl::Impl {
         auto* g = new QCPGraph(k, v);
         g->setPen(MakePen(d.kind == SeriesKind::Area ? d.outlineColour : d.colour, d.pen));
         if (d.kind == SeriesKind::Line && d.mark == MarkShape::Square)
-          g->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, QPen(Ole(d.colour)), QBrush(Ole(d.colour)),
-                                             d.markSize));
+          g->setScatterStyle(
+              QCPScatterStyle(QCPScatterStyle::ssSquare, QPen(Ole(d.colour)), QBrush(Ole(d.colour)), d.markSize));
         if (d.kind == SeriesKind::Area) g->setBrush(Ole(d.colour));
         g->setAdaptiveSampling(false);
         s.plottable = g;
@@ -694,7 +697,8 @@ struct ChartControl::Impl {
             const auto* t = static_cast<const TextPoints*>(s.plottable);
             const QRectF label = t->labelRect(i, QFontMetricsF(t->labelFont()));
             hit = label.adjusted(-1, -1, 1, 1).contains(pos) ||
-                  (s.design.kind == SeriesKind::Marks && t->markPolygon(i).boundingRect().adjusted(-2, -2, 2, 2).contains(pos));
+                  (s.design.kind == SeriesKind::Marks &&
+                   t->markPolygon(i).boundingRect().adjusted(-2, -2, 2, 2).contains(pos));
             break;
           }
           default: {
@@ -1131,6 +1135,5 @@ void ChartSeries::setMarksFontColor(quint32 colour) {
 }
 double ChartSeries::MarksFontSize() const { return state().design.labelPointSize; }
 quint32 ChartSeries::MarksFontColor() const { return state().design.labelColour; }
-
 
 }  // namespace chart

@@ -47,12 +47,12 @@ struct SeriesDesign {
   QString title;
   Axis axis = Axis::Left;
   HorizontalAxis horizontal = HorizontalAxis::Bottom;
-  quint32 colour = 0x000000;          // the series' own colour (candles: the falling body)
-  quint32 upColour = 0x00CC00;        // candles: body of a candle closing above its open
-  quint32 outlineColour = 0x757575;   // candles: outline; Area: the edge line
+  quint32 colour = 0x000000;         // the series' own colour (candles: the falling body)
+  quint32 upColour = 0x00CC00;       // candles: body of a candle closing above its open
+  quint32 outlineColour = 0x757575;  // candles: outline; Area: the edge line
   PenStyle pen = PenStyle::Solid;
   MarkShape mark = MarkShape::None;
-  int markSize = 5;                   // pixels
+  int markSize = 5;  // pixels
   // Labels of a Labels or Marks series.
   double labelPointSize = 7;
   quint32 labelColour = 0x353535;

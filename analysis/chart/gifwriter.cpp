@@ -162,9 +162,7 @@ QByteArray EncodeGif(const QImage& image, const GifWriteOptions& options, QStrin
     if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension) != GIF_OK) return fail(gif->Error);
   }
   if (EGifPutImageDesc(gif, 0, 0, w, h, options.interlaced, nullptr) != GIF_OK) return fail(gif->Error);
-  auto putRow = [&](int y) {
-    return EGifPutLine(gif, indexed.pixels.data() + size_t(y) * size_t(w), w) == GIF_OK;
-  };
+  auto putRow = [&](int y) { return EGifPutLine(gif, indexed.pixels.data() + size_t(y) * size_t(w), w) == GIF_OK; };
   if (options.interlaced) {
     // The four passes of an interlaced image: every 8th row from 0, every 8th from 4, every
     // 4th from 2, every 2nd from 1.

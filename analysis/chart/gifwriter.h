@@ -18,7 +18,6 @@ struct GifWriteOptions {
 QByteArray EncodeGif(const QImage& image, const GifWriteOptions& options, QString* error = nullptr);
 
 // Encodes and writes the whole file at once (a failed write leaves an older file as it was).
-bool WriteGif(const QImage& image, const QString& fileName, const GifWriteOptions& options,
-              QString* error = nullptr);
+bool WriteGif(const QImage& image, const QString& fileName, const GifWriteOptions& options, QString* error = nullptr);
 
 }  // namespace chart

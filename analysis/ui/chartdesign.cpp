@@ -43,36 +43,37 @@ void BuildChart(chart::ChartControl& chart) {
   SeriesDesign candle = Design(SeriesKind::Candle, "Candle", L, B, 0x0000FF);
   candle.upColour = 0x00CC00;
   candle.outlineColour = 0x757575;
-  chart.addSeries(candle);                                              // 0
-  chart.addSeries(Design(Fast, "SMA 60", L, B, 0xFF0000));              // 1
-  chart.addSeries(Design(Fast, "SMA 10", L, B, 0x0000FF));              // 2
-  chart.addSeries(Design(Fast, "SMA 25", L, B, 0xC000C0));              // 3
+  chart.addSeries(candle);                                                         // 0
+  chart.addSeries(Design(Fast, "SMA 60", L, B, 0xFF0000));                         // 1
+  chart.addSeries(Design(Fast, "SMA 10", L, B, 0x0000FF));                         // 2
+  chart.addSeries(Design(Fast, "SMA 25", L, B, 0xC000C0));                         // 3
   chart.addSeries(Design(SeriesKind::Line, "Close Price", L, B, 0x8080FF, Dots));  // 4
   SeriesDesign volume = Design(SeriesKind::Area, "Volume", V, T, 0xFFE1E1);
   volume.outlineColour = 0xFFC1C1;
-  chart.addSeries(volume);                                              // 5
-  const char* labelTitles[] = {"BE+, BE-", "R, KR", "HLC, LHC", "COL, COH", "3L-, 3H+", "DCC, PL", "ES, MS", "3OU, 3OD"};
-  for (const char* title : labelTitles) {                               // 6 to 13
+  chart.addSeries(volume);  // 5
+  const char* labelTitles[] = {"BE+, BE-", "R, KR",   "HLC, LHC", "COL, COH",
+                               "3L-, 3H+", "DCC, PL", "ES, MS",   "3OU, 3OD"};
+  for (const char* title : labelTitles) {  // 6 to 13
     SeriesDesign labels = Design(SeriesKind::Labels, title, L, T, 0x353535);
     labels.labelPointSize = 7;
     labels.labelColour = 0x353535;
     labels.labelBold = true;
     chart.addSeries(labels);
   }
-  chart.addSeries(Design(Fast, "Volume MA", V, T, 0x808080, Dots));     // 14
+  chart.addSeries(Design(Fast, "Volume MA", V, T, 0x808080, Dots));  // 14
   SeriesDesign index = Design(SeriesKind::Line, "SET", I, B, 0x404080, Dots);
   index.mark = MarkShape::Square;
   index.markSize = 2;
-  chart.addSeries(index);                                               // 15
-  chart.addSeries(Design(Fast, "RSI Close", I, B, 0x404080, Dots));     // 16
-  chart.addSeries(Design(Fast, "MACD", I, B, 0x404080));                // 17
-  chart.addSeries(Design(Fast, "Zero", I, B, 0x0000FF, Dots));          // 18
-  chart.addSeries(Design(Fast, "Upper", I, B, 0x0000FF, Dots));         // 19
-  chart.addSeries(Design(Fast, "Lower", I, B, 0x0000FF, Dots));         // 20
+  chart.addSeries(index);                                                 // 15
+  chart.addSeries(Design(Fast, "RSI Close", I, B, 0x404080, Dots));       // 16
+  chart.addSeries(Design(Fast, "MACD", I, B, 0x404080));                  // 17
+  chart.addSeries(Design(Fast, "Zero", I, B, 0x0000FF, Dots));            // 18
+  chart.addSeries(Design(Fast, "Upper", I, B, 0x0000FF, Dots));           // 19
+  chart.addSeries(Design(Fast, "Lower", I, B, 0x0000FF, Dots));           // 20
   chart.addSeries(Design(Fast, "RSI Open/Close", I, B, 0xFF00FF, Dots));  // 21
-  chart.addSeries(Design(Fast, "SMA 50", L, B, 0x404000));              // 22
-  chart.addSeries(Design(Fast, "SMA 120", L, B, 0x00D200));             // 23
-  chart.addSeries(Design(Fast, "SMA 180", L, B, 0xABAB58));             // 24
+  chart.addSeries(Design(Fast, "SMA 50", L, B, 0x404000));                // 22
+  chart.addSeries(Design(Fast, "SMA 120", L, B, 0x00D200));               // 23
+  chart.addSeries(Design(Fast, "SMA 180", L, B, 0xABAB58));               // 24
   for (const auto& [title, shape, placement] :
        {std::tuple{"Marker Strength", MarkShape::TriangleDown, chart::LabelPlacement::Above},
         std::tuple{"Marker Weak", MarkShape::TriangleUp, chart::LabelPlacement::Below}}) {  // 25, 26

@@ -72,8 +72,8 @@ struct SmaLine {
   QCheckBox* frmChartAnalysis::*box;
 };
 constexpr SmaLine kSmaLines[] = {
-    {10, 20, kSma10, &frmChartAnalysis::chkSMA10},    {25, 50, kSma25, &frmChartAnalysis::chkSMA25},
-    {50, 100, kSma50, &frmChartAnalysis::chkSMA50},   {60, 120, kSma60, &frmChartAnalysis::chkSMA60},
+    {10, 20, kSma10, &frmChartAnalysis::chkSMA10},     {25, 50, kSma25, &frmChartAnalysis::chkSMA25},
+    {50, 100, kSma50, &frmChartAnalysis::chkSMA50},    {60, 120, kSma60, &frmChartAnalysis::chkSMA60},
     {120, 240, kSma120, &frmChartAnalysis::chkSMA120}, {180, 360, kSma180, &frmChartAnalysis::chkSMA180},
 };
 
@@ -326,8 +326,7 @@ bool frmChartAnalysis::drawChart(db::Connection& connection, QString& error) {
       const SmaLine& line = kSmaLines[i];
       if (recordCount < line.recordsNeeded) continue;
       const std::optional<double> known = averagesLoaded ? averages.average(id, id + line.days - 1) : std::nullopt;
-      const double average =
-          known ? *known : marketdata::GetAverageClose(id, id + line.days - 1, connection, ctx);
+      const double average = known ? *known : marketdata::GetAverageClose(id, id + line.days - 1, connection, ctx);
       bar.sma[i] = average;
       teeChart->Series(line.series).Add(double(x), average, dateLabel);
       (this->*line.box)->setEnabled(true);
@@ -381,9 +380,9 @@ void frmChartAnalysis::ResetChart(const QString& title, bool isStock) {
     s.setMarksFontColor(0x353535);
   }
   const std::pair<int, QCheckBox*> shown[] = {
-      {kSma60, chkSMA60},   {kSma10, chkSMA10},         {kSma25, chkSMA25},     {kSma50, chkSMA50},
-      {kSma120, chkSMA120}, {kSma180, chkSMA180},       {kMarkerStrength, chkMarker}, {kMarkerWeak, chkMarker},
-      {kClosePrice, chkClosePrice}, {kIndex, chkSET},   {kRsiClose, chkRSI},    {kMacd, chkMACD},
+      {kSma60, chkSMA60},           {kSma10, chkSMA10},   {kSma25, chkSMA25},           {kSma50, chkSMA50},
+      {kSma120, chkSMA120},         {kSma180, chkSMA180}, {kMarkerStrength, chkMarker}, {kMarkerWeak, chkMarker},
+      {kClosePrice, chkClosePrice}, {kIndex, chkSET},     {kRsiClose, chkRSI},          {kMacd, chkMACD},
   };
   for (const auto& [series, box] : shown) teeChart->Series(series).setActive(box->isChecked());
 

@@ -50,10 +50,10 @@ class frmChartAnalysis : public QWidget {
   QCheckBox* chkMarker = nullptr;  // strength and weak levels
 
   // ---------------------------------------------------------------- Indicator panel
-  QCheckBox* chkSET = nullptr;   // "Index"
-  QCheckBox* chkRSI = nullptr;   // "RSI (Close)"
-  QCheckBox* chkMACD = nullptr;  // "MACD"
-  QLabel* lblRSIDay = nullptr;   // the RSI period in days
+  QCheckBox* chkSET = nullptr;           // "Index"
+  QCheckBox* chkRSI = nullptr;           // "RSI (Close)"
+  QCheckBox* chkMACD = nullptr;          // "MACD"
+  QLabel* lblRSIDay = nullptr;           // the RSI period in days
   QLabel* lblRSICalculateDay = nullptr;  // "Day(s)"
   UpDown* udRSI = nullptr;
   QLabel* lblEMA9Line = nullptr;  // names the panel's magenta line

@@ -132,8 +132,8 @@ class TestChartControl : public QObject {
       }
     };
     const std::vector<double> want = expected(period);
-    const size_t first = size_t(std::find_if(want.begin(), want.end(), [](double v) { return !std::isnan(v); }) -
-                                want.begin());
+    const size_t first =
+        size_t(std::find_if(want.begin(), want.end(), [](double v) { return !std::isnan(v); }) - want.begin());
     QCOMPARE(Ys(s), Defined(want));
     QCOMPARE(s.XValue(0), c.Series(source).XValue(int(first)));  // each value at its bar's x
 
@@ -293,7 +293,8 @@ class TestChartControl : public QObject {
     for (const auto& [interlaced, transparent, reduction] :
          {std::tuple{0, 0, 2}, std::tuple{1, 1, 2}, std::tuple{0, 0, 0}}) {
       c.setGifOptions(interlaced, transparent, reduction);
-      const QString file = dir.filePath(QStringLiteral("chart%1%2%3.gif").arg(interlaced).arg(transparent).arg(reduction));
+      const QString file =
+          dir.filePath(QStringLiteral("chart%1%2%3.gif").arg(interlaced).arg(transparent).arg(reduction));
       QString error;
       QVERIFY2(c.SaveToGif(file, &error), qPrintable(error));
       const QImage image(file);

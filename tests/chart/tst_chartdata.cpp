@@ -23,9 +23,9 @@ class TestChartData : public QObject {
   void averagesMatchTheQuery() {
     platform::MsgBoxScript boxes;
     // Closes with many decimals, so that the order of summing shows in the last bits.
-    QVERIFY(fixture::MakeDatabase(
-        m_ctx, QStringLiteral("ABC"),
-        fixture::History(fixture::DailyRows(130, QDate(2008, 3, 14), [](int id) { return 10 + id / 7.0 + id % 3 * 0.01; }))));
+    QVERIFY(fixture::MakeDatabase(m_ctx, QStringLiteral("ABC"),
+                                  fixture::History(fixture::DailyRows(
+                                      130, QDate(2008, 3, 14), [](int id) { return 10 + id / 7.0 + id % 3 * 0.01; }))));
     marketdata::db::Connection c;
     QVERIFY(c.open(marketdata::StockDatabasePath(QStringLiteral("ABC"), m_ctx)));
     marketdata::CloseAverages averages;
@@ -52,8 +52,8 @@ class TestChartData : public QObject {
     QTest::newRow("a day it holds") << "^SETI" << day << 12.0 << 999L;
     QTest::newRow("the first row of a day held twice") << "^SETI" << day.addDays(-1) << 11.0 << 1000L;
     QTest::newRow("a bare day is not the real-time row") << "^SETI" << day.addDays(1) << 0.0 << 7L;
-    QTest::newRow("the real-time row at its time") << "^SETI" << QDateTime(QDate(2008, 3, 15), QTime(4, 0)) << 12.5
-                                                   << 2500L;
+    QTest::newRow("the real-time row at its time")
+        << "^SETI" << QDateTime(QDate(2008, 3, 15), QTime(4, 0)) << 12.5 << 2500L;
     QTest::newRow("a day it does not hold") << "^SETI" << day.addDays(-30) << 0.0 << 7L;
     QTest::newRow("no index") << "" << day << 0.0 << 7L;
     QTest::newRow("no index database") << "^NONE" << day << 0.0 << 7L;
@@ -64,11 +64,11 @@ class TestChartData : public QObject {
     QFETCH(double, close);
     QFETCH(long, volume);
     platform::MsgBoxScript boxes;
-    QVERIFY(fixture::MakeDatabase(m_ctx, QStringLiteral("^SETI"),
-                                  fixture::History({QStringLiteral("15-Mar-08 04:00 AM,1,1,1,12.5,2500,12.5"),
-                                                    fixture::Row("2008-03-14", 12, 999),
-                                                    fixture::Row("2008-03-13", 11, 1000),
-                                                    fixture::Row("2008-03-13", 10, 3000)})));
+    QVERIFY(fixture::MakeDatabase(
+        m_ctx, QStringLiteral("^SETI"),
+        fixture::History({QStringLiteral("15-Mar-08 04:00 AM,1,1,1,12.5,2500,12.5"),
+                          fixture::Row("2008-03-14", 12, 999), fixture::Row("2008-03-13", 11, 1000),
+                          fixture::Row("2008-03-13", 10, 3000)})));
     mdlGlobal::gstrIndexName = indexName;
     marketdata::IndexCloses closes;
     closes.load(indexName, m_ctx);

@@ -62,8 +62,7 @@ class TestChartLabels : public QObject {
     QTest::addColumn<bool>("isIndex");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("a stock: two-bar codes from the second bar, three-bar codes from the third")
-        << Bars{A, B, C} << false
-        << QStringList{"2:6:BE+@100", "2:7:KR+@101", "3:10:3H+@100", "3:13:3OU@101"};
+        << Bars{A, B, C} << false << QStringList{"2:6:BE+@100", "2:7:KR+@101", "3:10:3H+@100", "3:13:3OU@101"};
     QTest::newRow("a stock bar without volume, and the bars that need it")
         << Bars{A, NoVolume(B), C} << false << QStringList{};
     QTest::newRow("an index bar is tested whatever its volume")
@@ -101,8 +100,8 @@ class TestChartLabels : public QObject {
     const QStringList smaWeak{"SMA(10)>SMA(25),Level 2,Enabled,0"};
     QTest::newRow("rated from the third bar: strength one step above the labels, weak at the next place")
         << Bars{A, B, C} << smaStrength << smaWeak
-        << QStringList{"2:6:BE+@100", "2:7:KR+@101", "3:10:3H+@100", "3:13:3OU@101", "3:25:1@103#c0ffc0",
-                       "3:26:2@0#8080ff"};
+        << QStringList{"2:6:BE+@100",  "2:7:KR+@101",       "3:10:3H+@100",
+                       "3:13:3OU@101", "3:25:1@103#c0ffc0", "3:26:2@0#8080ff"};
     QTest::newRow("no rating while a bar two back has no volume")
         << Bars{NoVolume(C), A, B} << smaStrength << smaWeak << QStringList{"3:6:BE+@100", "3:7:KR+@101"};
     QTest::newRow("the codes of the bar are rated")

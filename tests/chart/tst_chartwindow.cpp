@@ -122,10 +122,18 @@ class TestChartWindow : public QObject {
     QTest::addColumn<QString>("newestDate");
     QTest::addColumn<QString>("asOf");
     QTest::addColumn<QString>("leftTitle");
-    QTest::newRow("a stock, newest at midnight") << "ABC" << "2008-03-14" << "14-Mar-2008" << "Price";
-    QTest::newRow("a stock with the real-time row") << "ABC" << "15-Mar-08 04:00 PM" << "15-Mar-2008 @04:00 PM"
+    QTest::newRow("a stock, newest at midnight") << "ABC"
+                                                 << "2008-03-14"
+                                                 << "14-Mar-2008"
+                                                 << "Price";
+    QTest::newRow("a stock with the real-time row") << "ABC"
+                                                    << "15-Mar-08 04:00 PM"
+                                                    << "15-Mar-2008 @04:00 PM"
                                                     << "Price";
-    QTest::newRow("an index") << "^SUB" << "2008-03-14" << "14-Mar-2008" << "Index";
+    QTest::newRow("an index") << "^SUB"
+                              << "2008-03-14"
+                              << "14-Mar-2008"
+                              << "Index";
   }
   void candlesHeaderAndPointArrays() {
     QFETCH(QString, name);
@@ -139,9 +147,9 @@ class TestChartWindow : public QObject {
     QVERIFY(fixture::MakeDatabase(m_ctx, name, fixture::History(lines)));
     // The index item's database: its volume is the volume of an index drawn.
     mdlGlobal::gstrIndexName = QStringLiteral("^SETI");
-    QVERIFY(fixture::MakeDatabase(m_ctx, QStringLiteral("^SETI"),
-                                  fixture::History({fixture::Row("2008-03-13", 700, 40000),
-                                                    fixture::Row("2008-03-12", 690, 30000)})));
+    QVERIFY(fixture::MakeDatabase(
+        m_ctx, QStringLiteral("^SETI"),
+        fixture::History({fixture::Row("2008-03-13", 700, 40000), fixture::Row("2008-03-12", 690, 30000)})));
     frmChartAnalysis& w = draw(name);
     chart::ChartControl& c = *w.teeChart;
     const bool isIndex = name.startsWith(QLatin1Char('^'));
@@ -195,15 +203,24 @@ class TestChartWindow : public QObject {
     QTest::addColumn<QString>("message");  // "%1": the database's path
     QTest::addColumn<QString>("header");
     QTest::addColumn<int>("boxes");
-    QTest::newRow("no name") << "" << "There is no stock name to plot chart!. " << "drawn" << 0;
+    QTest::newRow("no name") << ""
+                             << "There is no stock name to plot chart!. "
+                             << "drawn" << 0;
     QTest::newRow("a name leaving the data folder")
         << "../ABC" << marketdata::UnsafeLocalNameText(QStringLiteral("../ABC")) << "drawn" << 0;
-    QTest::newRow("no database") << "NONE" << "Could not find file '%1'." << "drawn" << 0;
-    QTest::newRow("a table without rows") << "EMPTY" << " Data is not found EMPTY!. "
+    QTest::newRow("no database") << "NONE"
+                                 << "Could not find file '%1'."
+                                 << "drawn" << 0;
+    QTest::newRow("a table without rows") << "EMPTY"
+                                          << " Data is not found EMPTY!. "
                                           << "EMPTY Last 60 Days As of 01-Jul-2024" << 0;
-    QTest::newRow("a file that is not a database") << "TEXT" << "file is not a database" << "drawn" << 0;
+    QTest::newRow("a file that is not a database") << "TEXT"
+                                                   << "file is not a database"
+                                                   << "drawn" << 0;
     // The record count reports its own failure before the drawing stops.
-    QTest::newRow("a database without prices") << "OTHER" << "no such table: Yahoo" << "drawn" << 1;
+    QTest::newRow("a database without prices") << "OTHER"
+                                               << "no such table: Yahoo"
+                                               << "drawn" << 1;
   }
   void failuresShowInTheLabel() {
     QFETCH(QString, name);
@@ -227,9 +244,9 @@ class TestChartWindow : public QObject {
     QCOMPARE(w.lblChartErrorMessage->text(), message.contains(QLatin1String("%1")) ? message.arg(path) : message);
     QVERIFY(!w.lblChartErrorMessage->isHidden());
     QVERIFY(w.teeChart->isHidden());
-    QCOMPARE(w.teeChart->HeaderText(),
-             header == QLatin1String("drawn") ? QStringLiteral("PTT Last 60 Days As of 28-Jun-2024") + kBlanks
-                                              : header + kBlanks);
+    QCOMPARE(w.teeChart->HeaderText(), header == QLatin1String("drawn")
+                                           ? QStringLiteral("PTT Last 60 Days As of 28-Jun-2024") + kBlanks
+                                           : header + kBlanks);
     QCOMPARE(w.teeChart->Series(kCandle).Count(), header == QLatin1String("drawn") ? 30 : 0);
     QCOMPARE(m_boxes->shown().size(), boxes);
     QVERIFY(!QFileInfo::exists(path) || name == QLatin1String("EMPTY") || name == QLatin1String("TEXT") ||
@@ -290,19 +307,59 @@ class TestChartWindow : public QObject {
 
   void indicatorPanel_data() {
     QTest::addColumn<QString>("indexName");
-    QTest::addColumn<QString>("ticked");    // of "SRM": index, RSI, MACD when the drawing starts
-    QTest::addColumn<QString>("after");     // the boxes ticked afterwards
-    QTest::addColumn<QString>("title");     // of the indicator panel
-    QTest::addColumn<QString>("shown");     // series of the panel shown: i index, r RSI lines, m MACD lines
-    QTest::addColumn<QString>("legend");    // lblEMA9Line's text when shown, "-" hidden
-    QTest::newRow("RSI") << "^SETI" << "R" << "R" << "RSI" << "r" << "RSI (Open/Close)";
-    QTest::newRow("MACD") << "^SETI" << "M" << "M" << "MACD" << "m" << "EMA (9)";
-    QTest::newRow("index") << "^SETI" << "S" << "S" << "^SETI" << "i" << "-";
-    QTest::newRow("MACD wins over RSI") << "^SETI" << "RM" << "M" << "MACD" << "m" << "EMA (9)";
-    QTest::newRow("MACD wins over all") << "^SETI" << "SRM" << "M" << "MACD" << "m" << "EMA (9)";
-    QTest::newRow("RSI wins over the index") << "^SETI" << "SR" << "R" << "RSI" << "r" << "RSI (Open/Close)";
-    QTest::newRow("none") << "^SETI" << "" << "" << "" << "" << "-";
-    QTest::newRow("index without an index item") << "" << "S" << "S" << "" << "i" << "-";
+    QTest::addColumn<QString>("ticked");  // of "SRM": index, RSI, MACD when the drawing starts
+    QTest::addColumn<QString>("after");   // the boxes ticked afterwards
+    QTest::addColumn<QString>("title");   // of the indicator panel
+    QTest::addColumn<QString>("shown");   // series of the panel shown: i index, r RSI lines, m MACD lines
+    QTest::addColumn<QString>("legend");  // lblEMA9Line's text when shown, "-" hidden
+    QTest::newRow("RSI") << "^SETI"
+                         << "R"
+                         << "R"
+                         << "RSI"
+                         << "r"
+                         << "RSI (Open/Close)";
+    QTest::newRow("MACD") << "^SETI"
+                          << "M"
+                          << "M"
+                          << "MACD"
+                          << "m"
+                          << "EMA (9)";
+    QTest::newRow("index") << "^SETI"
+                           << "S"
+                           << "S"
+                           << "^SETI"
+                           << "i"
+                           << "-";
+    QTest::newRow("MACD wins over RSI") << "^SETI"
+                                        << "RM"
+                                        << "M"
+                                        << "MACD"
+                                        << "m"
+                                        << "EMA (9)";
+    QTest::newRow("MACD wins over all") << "^SETI"
+                                        << "SRM"
+                                        << "M"
+                                        << "MACD"
+                                        << "m"
+                                        << "EMA (9)";
+    QTest::newRow("RSI wins over the index") << "^SETI"
+                                             << "SR"
+                                             << "R"
+                                             << "RSI"
+                                             << "r"
+                                             << "RSI (Open/Close)";
+    QTest::newRow("none") << "^SETI"
+                          << ""
+                          << ""
+                          << ""
+                          << ""
+                          << "-";
+    QTest::newRow("index without an index item") << ""
+                                                 << "S"
+                                                 << "S"
+                                                 << ""
+                                                 << "i"
+                                                 << "-";
   }
   void indicatorPanel() {
     QFETCH(QString, indexName);
@@ -314,7 +371,8 @@ class TestChartWindow : public QObject {
     mdlGlobal::gstrIndexName = indexName;
     const auto bars = chartfixture::RandomWalk(80, {2024, 6, 28}, 9);
     QVERIFY(chartfixture::MakeDatabase(m_ctx, QStringLiteral("PTT"), bars));
-    QVERIFY(chartfixture::MakeDatabase(m_ctx, QStringLiteral("^SETI"), chartfixture::RandomWalk(80, {2024, 6, 28}, 4, 900)));
+    QVERIFY(chartfixture::MakeDatabase(m_ctx, QStringLiteral("^SETI"),
+                                       chartfixture::RandomWalk(80, {2024, 6, 28}, 4, 900)));
     m_window = std::make_unique<frmChartAnalysis>();
     frmChartAnalysis& w = *m_window;
     w.chkSET->setChecked(ticked.contains(u'S'));

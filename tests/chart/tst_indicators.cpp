@@ -62,8 +62,7 @@ class TestIndicators : public QObject {
     // Changes +1, -0.5, +1, +0.5, -1. First value: gains 2/3, losses 1/6, RS 4 -> 80. Then
     // gains 11/18, losses 2/18 -> 100 - 100 / 6.5; then 11/27 against 11/27 -> 50.
     QTest::newRow("closes, worked by hand")
-        << Values{} << Values{10, 11, 10.5, 11.5, 12, 11} << 3
-        << Values{kNaN, kNaN, kNaN, 80, 100 - 100 / 6.5, 50};
+        << Values{} << Values{10, 11, 10.5, 11.5, 12, 11} << 3 << Values{kNaN, kNaN, kNaN, 80, 100 - 100 / 6.5, 50};
     // Each bar's close against its open: +1, -0.5, +1, -0.5. First value at the third bar:
     // 2/3 against 1/6 -> 80; then 4/9 against 5/18 -> RS 1.6.
     QTest::newRow("opens and closes, worked by hand")
@@ -79,9 +78,9 @@ class TestIndicators : public QObject {
     QFETCH(Values, closes);
     QFETCH(int, period);
     QFETCH(Values, expected);
-    CompareSeries(opens.empty() ? analysis::RsiOfCloses(closes, period)
-                                : analysis::RsiOfOpensAndCloses(opens, closes, period),
-                  expected);
+    CompareSeries(
+        opens.empty() ? analysis::RsiOfCloses(closes, period) : analysis::RsiOfOpensAndCloses(opens, closes, period),
+        expected);
   }
 
   void macdWorkedByHand() {
