@@ -67,8 +67,8 @@ class TestChartData : public QObject {
     QVERIFY(fixture::MakeDatabase(
         m_ctx, QStringLiteral("^SETI"),
         fixture::History({QStringLiteral("15-Mar-08 04:00 AM,1,1,1,12.5,2500,12.5"),
-                          fixture::Row("2008-03-14", 12, 999), fixture::Row("2008-03-13", 11, 1000),
-                          fixture::Row("2008-03-13", 10, 3000)})));
+                          fixture::AdjustedRow("2008-03-14", 12, 999), fixture::AdjustedRow("2008-03-13", 11, 1000),
+                          fixture::AdjustedRow("2008-03-13", 10, 3000)})));
     mdlGlobal::gstrIndexName = indexName;
     marketdata::IndexCloses closes;
     closes.load(indexName, m_ctx);

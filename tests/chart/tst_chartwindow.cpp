@@ -149,7 +149,7 @@ class TestChartWindow : public QObject {
     mdlGlobal::gstrIndexName = QStringLiteral("^SETI");
     QVERIFY(fixture::MakeDatabase(
         m_ctx, QStringLiteral("^SETI"),
-        fixture::History({fixture::Row("2008-03-13", 700, 40000), fixture::Row("2008-03-12", 690, 30000)})));
+        fixture::History({fixture::AdjustedRow("2008-03-13", 700, 40000), fixture::AdjustedRow("2008-03-12", 690, 30000)})));
     frmChartAnalysis& w = draw(name);
     chart::ChartControl& c = *w.teeChart;
     const bool isIndex = name.startsWith(QLatin1Char('^'));
