@@ -11,7 +11,8 @@
 //                                                      frmMain_download.cpp)
 //   pattern finder                                     analysis/ui/ (BuildFinderTab, frmMain_finder.cpp)
 //   portfolio and trade calculator                     portfolio/ui/ (BuildPortfolioTab,
-//                                                      BuildCalculatorTab, frmMain_portfolio.cpp)
+//                                                      BuildCalculatorTab; methods go into
+//                                                      frmMain_portfolio.cpp)
 #include <QPointer>
 #include <QString>
 #include <QStringList>

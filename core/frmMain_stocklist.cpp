@@ -42,10 +42,13 @@ void frmMain::LoadStockList(const QString& Path) {
     int ticked = 0;
     StockListLine kind = StockListLine::Ignored;
     StockListEntry entry;
+    // Entries go into the list in the file's order. Nothing runs between two lines, so they are
+    // collected and inserted together, which lets the list lay them out once.
+    QList<StockListEntry> read;
     while (readable && reader.next(&kind, &entry)) {
       if (kind == StockListLine::Comment) continue;
       if (kind == StockListLine::Entry) {
-        stocklistview::insertEntry(list, total, entry);
+        read.append(entry);
         ++total;
         if (entry.ticked) ++ticked;
         if (total == 1) {
@@ -55,6 +58,7 @@ void frmMain::LoadStockList(const QString& Path) {
       }
       lblYahooListCount->setText(stocklisttext::countLabel(ticked, total));
     }
+    stocklistview::insertEntries(list, 0, read);
 
     if (!readable || reader.hasError()) {
       // The load stops at the failing line: what was read stays, the rest of the window keeps

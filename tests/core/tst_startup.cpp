@@ -276,7 +276,8 @@ void TstStartup::startUpBoxesComeInFrontOfTheSplash() {
     s.splashUp = frmTitle::IsLoaded() && frmTitle::Get()->isVisible();
     s.ownedBySplash = s.splashUp && box->parentWidget() == frmTitle::Get();
     s.onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    s.active = QApplication::activeWindow() == box;
+    // Activation arrives through the window system's events.
+    s.active = QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }, 5000);
     seen << s;
     box->button(QMessageBox::Ok)->click();
   });
