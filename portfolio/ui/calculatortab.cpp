@@ -149,6 +149,8 @@ QWidget* BuildCalculatorTab(frmMain& w) {
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
+    // The figures below end in a blank: the headings end where their digits end.
+    heading->setContentsMargins(0, 0, QFontMetrics(bold).horizontalAdvance(QLatin1Char(' ')), 0);
     w.lblHeading[size_t(i)] = heading;
     table->addWidget(heading, 0, i + 1);
   }

@@ -4,7 +4,6 @@
 #include <QDateTimeEdit>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -59,12 +58,12 @@ frmAddEditPortfolio::frmAddEditPortfolio(frmMain& main) : QDialog(&main), m_main
 frmAddEditPortfolio::~frmAddEditPortfolio() = default;
 
 void frmAddEditPortfolio::buildWindow() {
-  auto* side = uikit::group(QString(), this);
-  auto* sideRow = new QHBoxLayout(side);
-  optBuySell[0] = named(new QRadioButton(QStringLiteral("Buy"), side), QStringLiteral("optBuySell_0"));
-  optBuySell[1] = named(new QRadioButton(QStringLiteral("Sell"), side), QStringLiteral("optBuySell_1"));
+  auto* sideRow = new QHBoxLayout;
+  optBuySell[0] = named(new QRadioButton(QStringLiteral("Buy"), this), QStringLiteral("optBuySell_0"));
+  optBuySell[1] = named(new QRadioButton(QStringLiteral("Sell"), this), QStringLiteral("optBuySell_1"));
   optBuySell[0]->setChecked(true);
   sideRow->addWidget(optBuySell[0]);
+  sideRow->addSpacing(16);
   sideRow->addWidget(optBuySell[1]);
   sideRow->addStretch(1);
 
@@ -124,7 +123,8 @@ void frmAddEditPortfolio::buildWindow() {
   buttons->addWidget(cmdForCancel);
 
   auto* col = new QVBoxLayout(this);
-  col->addWidget(side);
+  col->addLayout(sideRow);
+  col->addSpacing(4);
   col->addLayout(grid);
   col->addWidget(chkRefreshPrice);
   col->addWidget(lblLastUpdate);

@@ -31,8 +31,11 @@ namespace {
 
 const QString kPortfolioMode = QStringLiteral("PORTFOLIO");
 
+// Portfolio.sav of the data folder; "" while no stock list is loaded (never a file of the
+// program's working folder).
 QString PortfolioPath(const frmMain& w) {
-  return portfolio::PortfolioFilePath(mdlGlobal::GetFolderPath(w.lblYahooDataFolder->text()));
+  const QString folder = mdlGlobal::GetFolderPath(w.lblYahooDataFolder->text());
+  return folder.isEmpty() ? QString() : portfolio::PortfolioFilePath(folder);
 }
 
 QString SelectedText(const QListWidget* list) {

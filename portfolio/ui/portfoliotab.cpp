@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "button/kwbutton.h"
@@ -43,6 +46,43 @@ class PortfolioListEvents : public QObject {
   frmMain& m_w;
 };
 
+// Shows each line's columns; the hidden record after them stays out of sight.
+class PortfolioLineDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = portfolio::VisibleColumnsOf(option->text);
+  }
+};
+
+// Keeps the headings over the list's text: where the list's frame and text margin put it (known
+// once the list is laid out and styled), less the sideways scroll.
+class HeadingFollower : public QObject {
+ public:
+  HeadingFollower(QListWidget* list, QLabel* heading) : QObject(heading), m_list(list), m_heading(heading) {
+    QObject::connect(list->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { place(); });
+    heading->parentWidget()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) place();
+    return false;
+  }
+
+ private:
+  void place() {
+    const int textMargin = m_list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_list) + 1;
+    m_heading->move(m_list->frameWidth() + textMargin - m_list->horizontalScrollBar()->value(), 0);
+  }
+
+  QListWidget* m_list;
+  QLabel* m_heading;
+};
+
 }  // namespace
 
 QWidget* BuildPortfolioTab(frmMain& w) {
@@ -50,16 +90,18 @@ QWidget* BuildPortfolioTab(frmMain& w) {
   w.lstPortfolioList = named(new QListWidget(page), QStringLiteral("lstPortfolioList"));
   w.lstPortfolioList->setFont(uikit::fixedFont());
   w.lstPortfolioList->setSortingEnabled(false);  // sorted by the program, see stocklistview::addTextSorted
-  w.lstPortfolioList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  w.lstPortfolioList->setItemDelegate(new PortfolioLineDelegate(w.lstPortfolioList));
 
-  // The headings stand over the padded columns in the same font; the label sits inside the
-  // list's frame width so that the columns line up.
-  w.lblPortfolioHeading = named(new QLabel(portfolio::PortfolioHeadingsText(), page),
+  // The headings stand over the padded columns in the same font, where the list draws its text,
+  // and move with the list when it scrolls sideways.
+  auto* headingStrip = new QWidget(page);
+  w.lblPortfolioHeading = named(new QLabel(portfolio::PortfolioHeadingsText(), headingStrip),
                                 QStringLiteral("lblPortfolioHeading"));
   w.lblPortfolioHeading->setFont(uikit::fixedFont());
   w.lblPortfolioHeading->setTextFormat(Qt::PlainText);
-  const int frame = w.lstPortfolioList->frameWidth();
-  w.lblPortfolioHeading->setContentsMargins(frame + 2, 0, 0, 0);
+  w.lblPortfolioHeading->resize(w.lblPortfolioHeading->sizeHint());
+  headingStrip->setFixedHeight(w.lblPortfolioHeading->height());
+  new HeadingFollower(w.lstPortfolioList, w.lblPortfolioHeading);
 
   // Mouse presses arrive at the list's viewport, key presses at the list.
   auto* events = new PortfolioListEvents(w, w.lstPortfolioList);
@@ -83,7 +125,7 @@ QWidget* BuildPortfolioTab(frmMain& w) {
 
   auto* col = new QVBoxLayout(page);
   col->setSpacing(2);
-  col->addWidget(w.lblPortfolioHeading);
+  col->addWidget(headingStrip);
   col->addWidget(w.lstPortfolioList, 1);
   col->addSpacing(4);
   col->addWidget(panelWidget);
