@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "button/kwbutton.h"
 #include "core/frmMain.h"
@@ -38,6 +39,10 @@ QLabel* resultLabel(QWidget* parent, const QString& name, const QString& text) {
   return label;
 }
 
+void SelectAllIfFocused(QLineEdit* box) {
+  if (box->hasFocus()) box->selectAll();
+}
+
 // Runs the boxes' LostFocus handlers once the focus has left them for another control of the
 // window (not while a message box or a pop-up holds it), and selects a box's text when it is
 // entered (all boxes but "Ini. Units").
@@ -51,25 +56,29 @@ class CalculatorBoxEvents : public QObject {
     if (!box) return false;
     if (event->type() == QEvent::FocusIn && box != m_w.txtIniQty) {
       QMetaObject::invokeMethod(
-          box, [box] { if (box->hasFocus()) box->selectAll(); }, Qt::QueuedConnection);
+          box, [box] { SelectAllIfFocused(box); }, Qt::QueuedConnection);
     } else if (event->type() == QEvent::FocusOut) {
       const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
       if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
-      QMetaObject::invokeMethod(box, [this, box] { leave(box); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          box, [this, box] { leave(box); }, Qt::QueuedConnection);
     }
     return false;
   }
 
  private:
   void leave(QLineEdit* box) {
-    if (box == m_w.txtIniQty) m_w.txtIniQty_LostFocus();
-    else if (box == m_w.txtComm) m_w.txtComm_LostFocus();
-    else if (box == m_w.txtVAT) m_w.txtVAT_LostFocus();
-    else if (box == m_w.txtMinComm) m_w.txtMinComm_LostFocus();
-    else if (box == m_w.txtBudget) m_w.txtBudget_LostFocus();
-    else if (box == m_w.txtPrice) m_w.txtPrice_LostFocus();
-    else if (box == m_w.txtPriceMaxBuy) m_w.txtPriceMaxBuy_LostFocus();
-    else if (box == m_w.txtStockCode) m_w.txtStockCode_LostFocus();
+    using Handler = void (frmMain::*)();
+    const std::pair<QLineEdit*, Handler> handlers[] = {{m_w.txtIniQty, &frmMain::txtIniQty_LostFocus},
+                                                       {m_w.txtComm, &frmMain::txtComm_LostFocus},
+                                                       {m_w.txtVAT, &frmMain::txtVAT_LostFocus},
+                                                       {m_w.txtMinComm, &frmMain::txtMinComm_LostFocus},
+                                                       {m_w.txtBudget, &frmMain::txtBudget_LostFocus},
+                                                       {m_w.txtPrice, &frmMain::txtPrice_LostFocus},
+                                                       {m_w.txtPriceMaxBuy, &frmMain::txtPriceMaxBuy_LostFocus},
+                                                       {m_w.txtStockCode, &frmMain::txtStockCode_LostFocus}};
+    for (const auto& [edit, handler] : handlers)
+      if (edit == box) (m_w.*handler)();
   }
 
   frmMain& m_w;
@@ -143,8 +152,8 @@ QWidget* BuildCalculatorTab(frmMain& w) {
   table->setHorizontalSpacing(6);
   table->setVerticalSpacing(1);
   for (int i = 0; i < 6; ++i) {
-    auto* heading = named(new QLabel(portfolio::kTickerHeadings[size_t(i)], results),
-                          QStringLiteral("lblHeading_%1").arg(i));
+    auto* heading =
+        named(new QLabel(portfolio::kTickerHeadings[size_t(i)], results), QStringLiteral("lblHeading_%1").arg(i));
     heading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont bold = heading->font();
     bold.setBold(true);
@@ -177,8 +186,8 @@ QWidget* BuildCalculatorTab(frmMain& w) {
   table->setRowStretch(13, 1);
 
   auto* events = new CalculatorBoxEvents(w, page);
-  for (QLineEdit* box : {w.txtStockCode, w.txtIniQty, w.txtPrice, w.txtComm, w.txtVAT, w.txtMinComm, w.txtBudget,
-                         w.txtPriceMaxBuy})
+  for (QLineEdit* box :
+       {w.txtStockCode, w.txtIniQty, w.txtPrice, w.txtComm, w.txtVAT, w.txtMinComm, w.txtBudget, w.txtPriceMaxBuy})
     box->installEventFilter(events);
   QObject::connect(w.cboDivBy, &QComboBox::currentIndexChanged, &w, [&w](int) { w.cboDivBy_Click(); });
   QObject::connect(w.cmdBuyNow, &KwButton::Click, &w, &frmMain::cmdBuyNow_Click);

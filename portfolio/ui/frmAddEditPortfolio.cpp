@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "button/kwbutton.h"
 #include "core/frmMain.h"
@@ -35,6 +36,10 @@ QLineEdit* numberBox(QWidget* parent, const char* name, const QString& text = QS
   box->setAlignment(Qt::AlignRight);
   box->setFixedWidth(110);
   return box;
+}
+
+void SelectAllIfFocused(QLineEdit* box) {
+  if (box->hasFocus()) box->selectAll();
 }
 
 }  // namespace
@@ -81,8 +86,8 @@ void frmAddEditPortfolio::buildWindow() {
   dtpBuyDate->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
   dtpBuyDate->setCalendarPopup(true);
   dtpBuyDate->setFixedWidth(130);
-  chkRefreshPrice = named(new QCheckBox(QStringLiteral("Refresh Price After Close"), this),
-                          QStringLiteral("chkRefreshPrice"));
+  chkRefreshPrice =
+      named(new QCheckBox(QStringLiteral("Refresh Price After Close"), this), QStringLiteral("chkRefreshPrice"));
   chkRefreshPrice->setChecked(true);
   lblLastUpdate = named(new QLabel(QStringLiteral("Last update: N/A"), this), QStringLiteral("lblLastUpdate"));
 
@@ -133,9 +138,9 @@ void frmAddEditPortfolio::buildWindow() {
   setFixedSize(sizeHint());
 
   // Tab order: as the boxes are read, left to right, top to bottom.
-  QWidget* order[] = {optBuySell[0], optBuySell[1], txtYahooStockName, txtLocalStockName, txtBuyPrice,
-                      txtBuyVolume,  txtBuyFee,     txtBuyTax,         txtMinimumFee,     dtpBuyDate,
-                      chkRefreshPrice, cmdAddUpdate, cmdClose,         cmdForCancel};
+  QWidget* order[] = {optBuySell[0],   optBuySell[1], txtYahooStockName, txtLocalStockName, txtBuyPrice,
+                      txtBuyVolume,    txtBuyFee,     txtBuyTax,         txtMinimumFee,     dtpBuyDate,
+                      chkRefreshPrice, cmdAddUpdate,  cmdClose,          cmdForCancel};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
@@ -187,7 +192,7 @@ bool frmAddEditPortfolio::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn:
       // Selected once the focus has settled (a mouse click would place the cursor otherwise).
       QMetaObject::invokeMethod(
-          box, [box] { if (box->hasFocus()) box->selectAll(); }, Qt::QueuedConnection);
+          box, [box] { SelectAllIfFocused(box); }, Qt::QueuedConnection);
       break;
     case QEvent::FocusOut: {
       // Leaving the box for another control of the editor; not when another window (a message
@@ -196,16 +201,7 @@ bool frmAddEditPortfolio::eventFilter(QObject* watched, QEvent* event) {
       if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
       // Checked once the focus has moved, so that a refusal can put it back.
       QMetaObject::invokeMethod(
-          this,
-          [this, box] {
-            if (!isVisible()) return;
-            if (box == txtBuyPrice) txtBuyPrice_LostFocus();
-            else if (box == txtBuyVolume) txtBuyVolume_LostFocus();
-            else if (box == txtBuyFee) txtBuyFee_LostFocus();
-            else if (box == txtBuyTax) txtBuyTax_LostFocus();
-            else if (box == txtMinimumFee) txtMinimumFee_LostFocus();
-          },
-          Qt::QueuedConnection);
+          this, [this, box] { leaveBox(box); }, Qt::QueuedConnection);
       break;
     }
     case QEvent::KeyPress: {
@@ -220,6 +216,18 @@ bool frmAddEditPortfolio::eventFilter(QObject* watched, QEvent* event) {
       break;
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void frmAddEditPortfolio::leaveBox(QLineEdit* box) {
+  if (!isVisible()) return;
+  using Handler = void (frmAddEditPortfolio::*)();
+  const std::pair<QLineEdit*, Handler> handlers[] = {{txtBuyPrice, &frmAddEditPortfolio::txtBuyPrice_LostFocus},
+                                                     {txtBuyVolume, &frmAddEditPortfolio::txtBuyVolume_LostFocus},
+                                                     {txtBuyFee, &frmAddEditPortfolio::txtBuyFee_LostFocus},
+                                                     {txtBuyTax, &frmAddEditPortfolio::txtBuyTax_LostFocus},
+                                                     {txtMinimumFee, &frmAddEditPortfolio::txtMinimumFee_LostFocus}};
+  for (const auto& [edit, handler] : handlers)
+    if (edit == box) (this->*handler)();
 }
 
 void frmAddEditPortfolio::applyCheck(QLineEdit* box, const portfolio::BoxCheck& check) {

@@ -69,6 +69,8 @@ class frmAddEditPortfolio : public QDialog {
  private:
   void buildWindow();
   bool isAddMode() const;
+  // Runs the LostFocus handler of a box the focus has left.
+  void leaveBox(QLineEdit* box);
   // Applies what leaving a box gave: its text, its message, the focus back with the text selected.
   void applyCheck(QLineEdit* box, const portfolio::BoxCheck& check);
   QLineEdit* boxOf(portfolio::EditorBox box) const;

@@ -92,7 +92,5 @@ void frmMain::txtVAT_LostFocus() { Apply(*this, txtVAT, portfolio::LeaveVat(Boxe
 void frmMain::txtMinComm_LostFocus() { Apply(*this, txtMinComm, portfolio::LeaveMinComm(BoxesOf(*this))); }
 void frmMain::txtBudget_LostFocus() { Apply(*this, txtBudget, portfolio::LeaveBudget(BoxesOf(*this))); }
 void frmMain::txtPrice_LostFocus() { Apply(*this, txtPrice, portfolio::LeavePrice(BoxesOf(*this))); }
-void frmMain::txtPriceMaxBuy_LostFocus() {
-  Apply(*this, txtPriceMaxBuy, portfolio::LeavePriceMaxBuy(BoxesOf(*this)));
-}
+void frmMain::txtPriceMaxBuy_LostFocus() { Apply(*this, txtPriceMaxBuy, portfolio::LeavePriceMaxBuy(BoxesOf(*this))); }
 void frmMain::txtStockCode_LostFocus() { txtStockCode->setText(txtStockCode->text().trimmed()); }

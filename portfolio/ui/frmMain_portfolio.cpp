@@ -106,9 +106,9 @@ void frmMain::mnuDeleteFromPortfolio_Click() {
   if (IsBusyWith(Work::PriceRefresh)) return;
   const int row = lstPortfolioList->currentRow();
   if (row < 0) return;
-  const int answer = MsgBox(portfolio::DeleteConfirmText(mstrCurrentStockName),
-                            platform::vbOKCancel | platform::vbCritical | platform::vbDefaultButton2,
-                            mdlGlobal::gstrSoftwareTitle);
+  const int answer =
+      MsgBox(portfolio::DeleteConfirmText(mstrCurrentStockName),
+             platform::vbOKCancel | platform::vbCritical | platform::vbDefaultButton2, mdlGlobal::gstrSoftwareTitle);
   if (answer != platform::vbOK) return;
   delete lstPortfolioList->takeItem(row);
   const bool hasItems = lstPortfolioList->count() > 0;

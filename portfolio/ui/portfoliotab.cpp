@@ -95,8 +95,8 @@ QWidget* BuildPortfolioTab(frmMain& w) {
   // The headings stand over the padded columns in the same font, where the list draws its text,
   // and move with the list when it scrolls sideways.
   auto* headingStrip = new QWidget(page);
-  w.lblPortfolioHeading = named(new QLabel(portfolio::PortfolioHeadingsText(), headingStrip),
-                                QStringLiteral("lblPortfolioHeading"));
+  w.lblPortfolioHeading =
+      named(new QLabel(portfolio::PortfolioHeadingsText(), headingStrip), QStringLiteral("lblPortfolioHeading"));
   w.lblPortfolioHeading->setFont(uikit::fixedFont());
   w.lblPortfolioHeading->setTextFormat(Qt::PlainText);
   w.lblPortfolioHeading->resize(w.lblPortfolioHeading->sizeHint());
@@ -114,8 +114,7 @@ QWidget* BuildPortfolioTab(frmMain& w) {
   QWidget* panelWidget = w.fraPortfolioPanel = named(new QWidget(page), QStringLiteral("fraPortfolioPanel"));
   auto* buttons = new QHBoxLayout(panelWidget);
   buttons->setContentsMargins(0, 0, 0, 0);
-  w.cmdRefreshLastPrice =
-      uikit::button(panelWidget, "cmdRefreshLastPrice", QStringLiteral("Refresh Last Price"), 160);
+  w.cmdRefreshLastPrice = uikit::button(panelWidget, "cmdRefreshLastPrice", QStringLiteral("Refresh Last Price"), 160);
   w.cmdExportPortfolio = uikit::button(panelWidget, "cmdExportPortfolio", QStringLiteral("Export"), 110);
   w.cmdRefreshLastPrice->setEnabled(false);
   w.cmdExportPortfolio->setEnabled(false);

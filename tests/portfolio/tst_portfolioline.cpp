@@ -21,8 +21,8 @@ PortfolioLine readBack(PortfolioLine line) {
 }
 
 PortfolioLine purchase() {
-  return {"0005.HK", "B", "05-Jan-07", "5.05", "10", "5,053.50", portfolio::kNoLastPriceText, portfolio::kNoGainText,
-          "HSBC", kHidden};
+  return {"0005.HK", "B",    "05-Jan-07", "5.05", "10", "5,053.50", portfolio::kNoLastPriceText, portfolio::kNoGainText,
+          "HSBC",    kHidden};
 }
 
 }  // namespace

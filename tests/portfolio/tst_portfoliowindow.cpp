@@ -39,8 +39,9 @@ const QString kHsbc =
 const QString kAlpha =
     "ALPHA.BK S 02-Jan-07     1.99       5       995.00            N/A                N/A           ALPHA  "
     "2.00|||1.99|||0.25|||7.00|||0.00|||995.00";
-const QString kOld = "beta.bk  B 03-Jan-07     3.00       1       300.00            N/A                N/A    "
-                     "        BETA  3.00";
+const QString kOld =
+    "beta.bk  B 03-Jan-07     3.00       1       300.00            N/A                N/A    "
+    "        BETA  3.00";
 const QString kJunk = "JUNK not a portfolio line";
 
 QByteArray FileOf(const QStringList& lines) {
@@ -148,8 +149,8 @@ void TstPortfolioWindow::loadsWithTheList_data() {
 
   QTest::newRow("holdings sorted, unreadable kept")
       << FileOf({kHsbc, kOld, kJunk, kAlpha}) << QStringList{kHsbc, kAlpha, kOld, kJunk} << true << QString();
-  QTest::newRow("LF only") << QByteArray(kAlpha.toUtf8() + "\n" + kHsbc.toUtf8()) << QStringList{kHsbc, kAlpha}
-                           << true << QString();
+  QTest::newRow("LF only") << QByteArray(kAlpha.toUtf8() + "\n" + kHsbc.toUtf8()) << QStringList{kHsbc, kAlpha} << true
+                           << QString();
   QTest::newRow("no file") << QByteArray("<none>") << QStringList() << false << portfolio::kEmptyListTooltip;
   QTest::newRow("file without lines") << QByteArray() << QStringList() << true << portfolio::kEmptyListTooltip;
 }
@@ -406,16 +407,40 @@ void TstPortfolioWindow::editorBoxChecks_data() {
   QTest::addColumn<QString>("message");  // the one box shown, if any
   QTest::addColumn<bool>("focusBack");
 
-  QTest::newRow("price rewritten") << "txtBuyPrice" << "99999.99" << "99,999.99" << "" << false;
-  QTest::newRow("price refused") << "txtBuyPrice" << "100,000" << "100,000" << portfolio::kInvalidBuyPriceText
-                                 << true;
-  QTest::newRow("price empty passes") << "txtBuyPrice" << "" << "" << "" << false;
-  QTest::newRow("volume refused") << "txtBuyVolume" << "abc" << "abc" << portfolio::kInvalidBuyVolumeText << true;
-  QTest::newRow("volume rewritten") << "txtBuyVolume" << "99999" << "99,999" << "" << false;
-  QTest::newRow("fee top") << "txtBuyFee" << "10" << "10.00" << "" << false;
-  QTest::newRow("fee reset silently") << "txtBuyFee" << "10.01" << "0.00" << "" << true;
-  QTest::newRow("tax reset silently") << "txtBuyTax" << "20.5" << "0.00" << "" << true;
-  QTest::newRow("minimum fee") << "txtMinimumFee" << "1234.5" << "1,234.50" << "" << false;
+  QTest::newRow("price rewritten") << "txtBuyPrice"
+                                   << "99999.99"
+                                   << "99,999.99"
+                                   << "" << false;
+  QTest::newRow("price refused") << "txtBuyPrice"
+                                 << "100,000"
+                                 << "100,000" << portfolio::kInvalidBuyPriceText << true;
+  QTest::newRow("price empty passes") << "txtBuyPrice"
+                                      << ""
+                                      << ""
+                                      << "" << false;
+  QTest::newRow("volume refused") << "txtBuyVolume"
+                                  << "abc"
+                                  << "abc" << portfolio::kInvalidBuyVolumeText << true;
+  QTest::newRow("volume rewritten") << "txtBuyVolume"
+                                    << "99999"
+                                    << "99,999"
+                                    << "" << false;
+  QTest::newRow("fee top") << "txtBuyFee"
+                           << "10"
+                           << "10.00"
+                           << "" << false;
+  QTest::newRow("fee reset silently") << "txtBuyFee"
+                                      << "10.01"
+                                      << "0.00"
+                                      << "" << true;
+  QTest::newRow("tax reset silently") << "txtBuyTax"
+                                      << "20.5"
+                                      << "0.00"
+                                      << "" << true;
+  QTest::newRow("minimum fee") << "txtMinimumFee"
+                               << "1234.5"
+                               << "1,234.50"
+                               << "" << false;
 }
 
 void TstPortfolioWindow::editorBoxChecks() {
@@ -486,8 +511,7 @@ void TstPortfolioWindow::updateKeepsThePlace() {
   QVERIFY(WithEditor(w, [&](frmAddEditPortfolio& e) {
     QCOMPARE(e.cmdAddUpdate->Caption(), QStringLiteral("Update"));
     QCOMPARE(QStringList({e.txtYahooStockName->text(), e.txtLocalStockName->text(), e.txtBuyPrice->text(),
-                          e.txtBuyVolume->text(), e.txtBuyFee->text(), e.txtBuyTax->text(),
-                          e.txtMinimumFee->text()}),
+                          e.txtBuyVolume->text(), e.txtBuyFee->text(), e.txtBuyTax->text(), e.txtMinimumFee->text()}),
              QStringList({"0005.HK", "HSBC", "5.00", "10", "0.25", "7.00", "50.00"}));
     QCOMPARE(e.dtpBuyDate->date(), QDate(2007, 1, 5));
     QVERIFY(e.optBuySell[0]->isChecked());
@@ -589,10 +613,14 @@ void TstPortfolioWindow::closeQuestionByMode() {
     if (changed) e.txtBuyFee->setText("0.30");
     e.txtBuyVolume->setFocus();
     QCoreApplication::processEvents();
-    if (how == "Close") QTest::mouseClick(e.cmdClose, Qt::LeftButton);
-    else if (how == "For Cancel") QTest::mouseClick(e.cmdForCancel, Qt::LeftButton);
-    else if (how == "Esc") QTest::keyClick(&e, Qt::Key_Escape);
-    else e.close();
+    if (how == "Close")
+      QTest::mouseClick(e.cmdClose, Qt::LeftButton);
+    else if (how == "For Cancel")
+      QTest::mouseClick(e.cmdForCancel, Qt::LeftButton);
+    else if (how == "Esc")
+      QTest::keyClick(&e, Qt::Key_Escape);
+    else
+      e.close();
     QCoreApplication::processEvents();
     stillOpen = e.isVisible();
     if (stillOpen && !update) QCOMPARE(e.focusWidget(), e.txtBuyPrice);
