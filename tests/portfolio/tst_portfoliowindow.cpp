@@ -132,6 +132,7 @@ class TstPortfolioWindow : public QObject {
   void addRefusedUntilValid();
   void updateKeepsThePlace();
   void updateOfAnUnreadableLine();
+  void noDataFolderNoFile();
   void overflowStoresNothing();
   void closeQuestionByMode_data();
   void closeQuestionByMode();
@@ -538,6 +539,7 @@ void TstPortfolioWindow::updateKeepsThePlace() {
   QCOMPARE(f.prompts(), QStringList());
 }
 
+// Lines the editor cannot be filled from: a message and no editor.
 void TstPortfolioWindow::updateOfAnUnreadableLine() {
   Window f(FileOf({kHsbc, kJunk}));
   frmMain* w = f.w.get();
@@ -546,6 +548,24 @@ void TstPortfolioWindow::updateOfAnUnreadableLine() {
   QCOMPARE(f.prompts(), QStringList{"Can not read Portfolio line item for 'JUNK'!.  "});
   QCOMPARE(f.boxes.shown().at(0).icon(), int(platform::vbExclamation));
   QCOMPARE(ItemTexts(w->lstPortfolioList), (QStringList{kHsbc, kJunk}));
+
+  // A stock list line without a local name (nothing selected) on the stock list tab.
+  w->ssTabMainMenu->setCurrentIndex(1);
+  w->lstYahooSecuritiesList->setCurrentRow(-1);
+  QVERIFY(!WithEditor(w, [](frmAddEditPortfolio&) {}));
+  QCOMPARE(f.prompts().last(), QStringLiteral("The selected line holds no local stock name!.  "));
+}
+
+// Without a loaded stock list there is no data folder, and no portfolio file anywhere else.
+void TstPortfolioWindow::noDataFolderNoFile() {
+  MainWindowFixture f;
+  frmMain* w = f.w.get();
+  QCOMPARE(w->lblYahooDataFolder->text(), QString());
+  QVERIFY(w->LoadPortfolio());
+  w->lstPortfolioList->addItem(kHsbc);
+  QVERIFY(!w->SavePortfolio());
+  QCOMPARE(f.prompts().size(), 1);
+  QVERIFY(!QFile::exists(QDir::current().filePath("Portfolio.sav")));
 }
 
 void TstPortfolioWindow::overflowStoresNothing() {
