@@ -36,6 +36,9 @@ QWidget* BuildFinderTab(frmMain& w) {
 
   w.cmdStartFinder = uikit::button(panelWidget, "cmdStartFinder", QStringLiteral("Start Finder"), 200);
   w.cmdStartFinder->setEnabled(false);
+  QObject::connect(w.cmdStartFinder, &KwButton::Click, &w, &frmMain::cmdStartFinder_Click);
+  w.cmdPause = uikit::button(panelWidget, "cmdPause", QStringLiteral("Pause"), 200);
+  w.cmdPause->setEnabled(false);
   w.cmdStrenghtWeakSet = uikit::button(panelWidget, "cmdStrenghtWeakSet", QStringLiteral("Marker Setup"), 200);
 
   auto* direction = uikit::group(QStringLiteral("Pattern"), panelWidget);
@@ -71,6 +74,7 @@ QWidget* BuildFinderTab(frmMain& w) {
   grid->addWidget(w.chkHideZeroLevel, 3, 0, 1, 2);
 
   panel->addWidget(w.cmdStartFinder, 0, Qt::AlignHCenter);
+  panel->addWidget(w.cmdPause, 0, Qt::AlignHCenter);
   panel->addWidget(w.cmdStrenghtWeakSet, 0, Qt::AlignHCenter);
   panel->addSpacing(4);
   panel->addWidget(direction);
