@@ -12,6 +12,7 @@
 
 #include "marketdata/db.h"
 #include "platform/format.h"
+#include "platform/localname.h"
 #include "platform/msgbox.h"
 
 namespace marketdata {
@@ -130,19 +131,15 @@ bool keepJournalInMemoryWhenEmpty(db::Connection& conn) {
 
 }  // namespace
 
-bool IsSafeLocalName(const QString& localName) {
-  return !localName.contains(QLatin1Char('/')) && !localName.contains(QLatin1Char('\\')) &&
-         !localName.contains(QStringLiteral("..")) && !localName.contains(QChar(0));
-}
-
 QString UnsafeLocalNameText(const QString& localName) {
   return QStringLiteral(
-             "The local name \"%1\" cannot be used as a database name: it may not hold \"/\", \"\\\" or \"..\".")
+             "The local name \"%1\" cannot be used as a database name: it may not hold \"/\", \"\\\", \"..\" or a NUL "
+             "character.")
       .arg(localName);
 }
 
 QString StockDatabasePath(const QString& localName, const Context& ctx) {
-  if (!IsSafeLocalName(localName)) return QString();
+  if (!platform::IsSafeLocalName(localName)) return QString();
   QString folder = ctx.workingFolder;
   if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
   return folder + localName + QStringLiteral(".MDB");
@@ -259,7 +256,7 @@ bool CreateStockIndexes(const QString& databasePath, const Context& ctx) {
 
 bool ImportCsvToDatabase(const QString& historyFile, const QString& localName, const QString& symbol,
                          const Context& ctx) {
-  if (!IsSafeLocalName(localName)) return failWith(ctx, UnsafeLocalNameText(localName), platform::vbCritical);
+  if (!platform::IsSafeLocalName(localName)) return failWith(ctx, UnsafeLocalNameText(localName), platform::vbCritical);
 
   db::Connection conn;
   db::Command insert;

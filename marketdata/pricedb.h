@@ -12,13 +12,10 @@
 
 namespace marketdata {
 
-// False for a local name that would leave the data folder as a file name: one holding "/",
-// "\" or "..", or a NUL character.
-bool IsSafeLocalName(const QString& localName);
-// The text shown when a local name is refused.
+// The text shown when a local name is refused (platform::IsSafeLocalName).
 QString UnsafeLocalNameText(const QString& localName);
 // The database path of a local name: data folder (the context's working folder), "/", the
-// local name, ".MDB". Empty when IsSafeLocalName() refuses the name.
+// local name, ".MDB". Empty when platform::IsSafeLocalName() refuses the name.
 QString StockDatabasePath(const QString& localName, const Context& ctx);
 
 // Deletes a database file and its journal files. True when none of them is left.

@@ -11,6 +11,7 @@
 #include "common/testenv.h"
 #include "core/globals.h"
 #include "core/stocklistfile.h"
+#include "platform/localname.h"
 
 namespace {
 
@@ -112,6 +113,8 @@ void TstStockListFile::readingRules_data() {
                                      << "A|a|Y|1" << 3;
   QTest::newRow("local name with backslash") << QByteArray("B\tsub\\x\tY\t2\n") << ""
                                              << "" << 1;
+  QTest::newRow("local name with NUL") << QByteArray("A\ta\tY\t1\nB\tb\0x\tY\t2\n", 17) << "E"
+                                       << "A|a|Y|1" << 2;
   QTest::newRow("single dot and ^ are fine") << QByteArray("^N\t^N\tY\t\nX\tA.B\tY\t\n") << "EE"
                                              << "^N|^N|Y|/X|A.B|Y|" << 0;
   QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF;c\nA\ta\tY\td\n") << "CE"
@@ -218,7 +221,7 @@ void TstStockListFile::badInputNeverCrashes_data() {
   QRandomGenerator gen(7);
   for (auto& c : binary) c = char(gen.bounded(256));
   QTest::newRow("binary") << binary << -1 << -1;
-  QTest::newRow("NUL bytes in fields") << QByteArray("A\0B\tc\0d\tY\tx\0y\n", 14) << 1 << 0;
+  QTest::newRow("NUL bytes in fields") << QByteArray("A\0B\tc\0d\tY\tx\0y\n", 14) << 0 << 1;
 }
 
 void TstStockListFile::badInputNeverCrashes() {
@@ -233,7 +236,7 @@ void TstStockListFile::badInputNeverCrashes() {
   for (const auto& e : r.entries) {  // whatever got through obeys the limits and stays in the folder
     QVERIFY(e.symbol.size() <= 12);
     QVERIFY(e.localName.size() <= 10);
-    QVERIFY(StockListFile::isSafeLocalName(e.localName));
+    QVERIFY(platform::IsSafeLocalName(e.localName));
   }
 }
 

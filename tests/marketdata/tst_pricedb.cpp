@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "marketdata/db.h"
+#include "platform/localname.h"
 #include "platform/msgbox.h"
 #include "tst_pricedb_fixture.h"
 
@@ -253,6 +254,7 @@ class TestPriceDb : public QObject {
     QTest::newRow("parent folder") << QStringLiteral("../ABC");
     QTest::newRow("dot dot") << QStringLiteral("..");
     QTest::newRow("backslash") << QStringLiteral("a\\b");
+    QTest::newRow("NUL cuts the name short") << (QStringLiteral("ABC") + QChar(0) + QStringLiteral("x"));
   }
   void importRefusesWhatItCannotReach() {
     QFETCH(QString, localName);
@@ -260,7 +262,7 @@ class TestPriceDb : public QObject {
     QVERIFY(!marketdata::ImportCsvToDatabase(csv, localName, QStringLiteral("ABC"), m_ctx));
     QCOMPARE(m_box->shown().size(), 1);
     QCOMPARE(m_box->shown().at(0).icon(), int(platform::vbCritical));
-    QVERIFY(marketdata::StockDatabasePath(localName, m_ctx).isEmpty() == !marketdata::IsSafeLocalName(localName));
+    QVERIFY(marketdata::StockDatabasePath(localName, m_ctx).isEmpty() == !platform::IsSafeLocalName(localName));
     QVERIFY(!QFileInfo::exists(m_env->path(QStringLiteral("ABC.MDB"))));
     QVERIFY(!QFileInfo::exists(m_env->dataFolder() + QStringLiteral("/NONE.MDB")));
   }
