@@ -8,6 +8,7 @@
 #include "analysis/markerrules.h"
 #include "button/kwbutton.h"
 #include "core/globals.h"
+#include "core/maincontext.h"
 #include "core/startup.h"
 #include "core/stocklistfile.h"
 #include "marketdata/deltaindex.h"
@@ -35,23 +36,20 @@ frmMain* frmMain::instance() { return gMainWindow; }
 
 void frmMain::Form_Load() {
   LoadSettings();
-  mdlGlobal::LoadMarkerRules(mdlGlobal::gstrStrengthMarker, mdlGlobal::gstrWeakMarker);
+  mdlGlobal::LoadMarkerRules(mdlGlobal::gstrStrengthMarker, mdlGlobal::gstrWeakMarker, mdlGlobal::gstrRegistryRoot);
   dtpLastDateAs->setDate(mdlGlobal::FinderLastDate(platform::Today()));
   mIsStopDownload = true;
 }
 
 void frmMain::CalculateDeltaIndex() {
-  marketdata::Context ctx;
-  ctx.messageTitle = mdlGlobal::gstrSoftwareTitle;
-  ctx.workingFolder = mdlGlobal::GetFolderPath(lblYahooDataFolder->text());
-  ctx.timeZoneHours = mdlGlobal::glngTimeZoneHours;
-  const marketdata::DeltaIndexLine line = marketdata::CalculateDeltaIndex(ctx);
+  const marketdata::DeltaIndexLine line =
+      marketdata::CalculateDeltaIndex(mdlGlobal::DefaultContext(mdlGlobal::GetFolderPath(lblYahooDataFolder->text())));
   lblDeltaIndex->setText(line.text);
   lblDeltaIndex->setStyleSheet(QStringLiteral("color: %1;").arg(platform::OleColor(line.color).name()));
   if (!line.fromDatabase) return;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == QStringLiteral("frmChartAnalysis"))
-      w->setWindowTitle(marketdata::ChartWindowCaption(line.text));
+      w->setWindowTitle(marketdata::ChartWindowCaption(mdlGlobal::gstrSoftwareTitle, line.text));
 }
 
 void frmMain::optWhatPattern_Click(int Index) {

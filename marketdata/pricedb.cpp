@@ -267,14 +267,14 @@ bool ImportCsvToDatabase(const QString& historyFile, const QString& localName, c
     if (conn.inTransaction() && !conn.commit()) conn.rollback();
     conn.close();
     file.close();
-    if (!ctx.isServer) ctx.reportProgress(QString());
+    if (ctx.downloaderId.isEmpty()) ctx.progress(QString());
     return failWith(ctx, error, platform::vbCritical);
   };
 
   if (!conn.open(StockDatabasePath(localName, ctx), db::Connection::Mode::ReadWrite)) return fail(conn.lastError());
   if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("%1: %2").arg(historyFile, file.errorString()));
 
-  if (!ctx.isServer) ctx.reportProgress(QStringLiteral(". . .conversing"));
+  if (ctx.downloaderId.isEmpty()) ctx.progress(QStringLiteral(". . .conversing"));
   if (!conn.beginTransaction()) return fail(conn.lastError());
 
   // The file is read up to its first carriage return (the real-time step leaves one CR LF at
@@ -301,14 +301,14 @@ bool ImportCsvToDatabase(const QString& historyFile, const QString& localName, c
   insert.close();
 
   if (!conn.execute(kInsertParameters, {symbol})) return fail(conn.lastError());
-  if (!ctx.isServer) ctx.reportProgress(QStringLiteral(". . .writing Yahoo name"));
+  if (ctx.downloaderId.isEmpty()) ctx.progress(QStringLiteral(". . .writing Yahoo name"));
   if (!conn.commit()) {
     const QString commitError = conn.lastError();
     conn.rollback();
     return fail(commitError);
   }
   conn.close();
-  if (!ctx.isServer) ctx.reportProgress(QString());
+  if (ctx.downloaderId.isEmpty()) ctx.progress(QString());
   return true;
 }
 

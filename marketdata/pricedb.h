@@ -36,7 +36,7 @@ bool CreateStockIndexes(const QString& databasePath, const Context& ctx);
 // column stops the import with a message; the rows inserted before it stay. True when every
 // accepted row and the Parameters row were inserted.
 // The main program gets the progress texts ". . .conversing", ". . .writing Yahoo name" and
-// finally "" (clear); the download server gets none.
+// finally "" (clear); the download server (ctx.downloaderId set) gets none.
 bool ImportCsvToDatabase(const QString& historyFile, const QString& localName, const QString& symbol,
                          const Context& ctx);
 

@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "core/globals.h"
 #include "marketdata/context.h"
 #include "marketdata/fetch.h"
 #include "marketdata/pricedb.h"
@@ -41,9 +40,8 @@ QByteArray History() {
 }
 
 marketdata::Context MakeContext(const QString& folder) {
-  mdlGlobal::InitGlobals();
   marketdata::Context ctx;
-  ctx.messageTitle = mdlGlobal::gstrSoftwareTitle;
+  ctx.messageTitle = QStringLiteral("Vantrel");
   ctx.workingFolder = folder;
   ctx.fetchTimeoutMs = 10000;
   return ctx;

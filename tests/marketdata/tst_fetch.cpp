@@ -134,10 +134,8 @@ class TstFetch : public QObject {
     else
       qputenv("VANTREL_FETCH_TIMEOUT_MS", value);
     const int ms = marketdata::FetchTimeoutMs();
-    const int fromContext = marketdata::DefaultContext().fetchTimeoutMs;
     qunsetenv("VANTREL_FETCH_TIMEOUT_MS");
     QCOMPARE(ms, expected);
-    QCOMPARE(fromContext, expected);
   }
 
   void quoteAddress_data() {
@@ -290,14 +288,14 @@ class TstFetch : public QObject {
     QVERIFY(boxes.shown().isEmpty());
   }
 
-  // The main program's fetch takes its time-out from the setting that tests shorten.
+  // A context without a time-out of its own takes the setting that tests shorten.
   void timeoutFromSetting() {
     testsupport::TestEnv env;
     platform::MsgBoxScript boxes;
     m_server.setFault(Fault::SlowReply);
     qputenv("VANTREL_FETCH_TIMEOUT_MS", "300");
     const bool ok = marketdata::GetYahooFileFromInternet(m_server.baseUrl() + "/table.csv?s=X",
-                                                         env.dataFolder() + "/X.CSV", false, true);
+                                                         env.dataFolder() + "/X.CSV", false, true, {});
     qunsetenv("VANTREL_FETCH_TIMEOUT_MS");
     QVERIFY(!ok);
     QVERIFY(boxes.shown().isEmpty());

@@ -31,7 +31,7 @@ class TestPriceDb : public QObject {
   void init() {
     m_env = std::make_unique<testsupport::TestEnv>();
     m_ctx = fixture::MainContext(*m_env);
-    m_ctx.progress = [this](const QString& text) { m_progress << text; };
+    m_ctx.onProgress = [this](const QString& text) { m_progress << text; };
     m_progress.clear();
     m_box = std::make_unique<platform::MsgBoxScript>();
   }
@@ -268,7 +268,7 @@ class TestPriceDb : public QObject {
   }
 
   void serverVariantShowsNoProgressAndUsesItsTitle() {
-    m_ctx.isServer = true;
+    m_ctx.downloaderId = QStringLiteral("3");
     m_ctx.messageTitle = QStringLiteral(" Vantrel Downloader ID [3]");
     QVERIFY(fixture::MakeDatabase(m_ctx, QStringLiteral("ABC"), fixture::History({fixture::Row("2008-03-14", 1, 1)})));
     QVERIFY(m_progress.isEmpty());
