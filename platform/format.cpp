@@ -2,8 +2,11 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+
+#include "clock.h"
 
 namespace platform {
 
@@ -206,7 +209,13 @@ double RoundHalfAway(double value, int decimals) {
   return value < 0 ? -out : out;
 }
 
-int ExpandTwoDigitYear(int yy) { return yy < 30 ? 2000 + yy : 1900 + yy; }
+int ExpandTwoDigitYear(int yy, int currentYear) {
+  const int last = std::max(2029, currentYear + 20);
+  const int year = last / 100 * 100 + yy;
+  return year > last ? year - 100 : year;
+}
+
+int ExpandTwoDigitYear(int yy) { return ExpandTwoDigitYear(yy, Today().year()); }
 
 namespace {
 

@@ -24,8 +24,12 @@ qint64 RoundHalfEven(double value);
 // Rounds half away from zero to the given decimals, on the value's shortest decimal form.
 double RoundHalfAway(double value, int decimals);
 
-// Two-digit years: 00-29 -> 2000-2029, 30-99 -> 1930-1999.
+// Two-digit years are read in the hundred years that end 20 years after the current year of the
+// program's clock, and never before 2029: 00-29 always read 2000-2029; up to 2009 30-99 read
+// 1930-1999, in 2030 "30" is 2030 and "51" is 1951, in 2046 "66" is 2066 and "67" is 1967.
 int ExpandTwoDigitYear(int yy);
+// The same for a given current year (a reader of many dates takes the clock once).
+int ExpandTwoDigitYear(int yy, int currentYear);
 
 // Reads a date (and optional time) the way the program reads user and service dates:
 // "15-Mar-08", "15-Mar-2008", "2008-03-15", "3/15/2008", "15 March 2008", with an optional

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "marketdata/db.h"
+#include "platform/clock.h"
 #include "platform/localname.h"
 #include "platform/msgbox.h"
 #include "tst_pricedb_fixture.h"
@@ -198,6 +199,18 @@ class TestPriceDb : public QObject {
     QCOMPARE(rs.field(QStringLiteral("ID")).toInt(), 1);
     QCOMPARE(rs.field(QStringLiteral("YahooName")).toString(), QStringLiteral("ABC"));
     QCOMPARE(m_progress, QStringList({". . .conversing", ". . .writing Yahoo name", ""}));
+  }
+
+  // From 2030 on, the two-digit year of today's row ("DD-MMM-YY HH:MM AM/PM") still reads as
+  // this century, so the row stays the newest; "dd-Mon-yy" history rows likewise.
+  void twoDigitYearsFrom2030() {
+    platform::FixedClock clock(QDateTime(QDate(2030, 1, 2), QTime(12, 0)));
+    QVERIFY(fixture::MakeDatabase(m_ctx, QStringLiteral("ABC"),
+                                  fixture::History({fixture::Row("02-Jan-30 04:00 AM", 11, 300),
+                                                    fixture::Row("31-Dec-29", 10, 100),
+                                                    fixture::Row("28-Dec-29", 9, 100)})));
+    QCOMPARE(importedDates(marketdata::StockDatabasePath(QStringLiteral("ABC"), m_ctx)),
+             QStringList({"2030-01-02 04:00:00", "2029-12-31", "2029-12-28"}));
   }
 
   void importStoresTheRowsNewestFirst() {

@@ -80,8 +80,6 @@ class TestFormat : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QDateTime>("expected");
     QTest::newRow("short") << "15-Mar-08" << QDateTime(QDate(2008, 3, 15), QTime(0, 0));
-    QTest::newRow("29 is 2029") << "01-Jan-29" << QDateTime(QDate(2029, 1, 1), QTime(0, 0));
-    QTest::newRow("30 is 1930") << "01-Jan-30" << QDateTime(QDate(1930, 1, 1), QTime(0, 0));
     QTest::newRow("iso") << "2008-03-14" << QDateTime(QDate(2008, 3, 14), QTime(0, 0));
     QTest::newRow("iso time") << "2008-03-14 16:00:05" << QDateTime(QDate(2008, 3, 14), QTime(16, 0, 5));
     QTest::newRow("month first") << "3/14/2008" << QDateTime(QDate(2008, 3, 14), QTime(0, 0));
@@ -96,6 +94,36 @@ class TestFormat : public QObject {
     QFETCH(QDateTime, expected);
     QCOMPARE(ParseDate(text), expected);
     QCOMPARE(IsDate(text), expected.isValid());
+  }
+
+  // Two-digit years slide with the clock: up to 20 years ahead, else the century before;
+  // 00-29 read as they always did.
+  void twoDigitYears_data() {
+    QTest::addColumn<int>("clockYear");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("year");
+    QTest::newRow("2008: 29") << 2008 << "01-Jan-29" << 2029;
+    QTest::newRow("2008: 30") << 2008 << "01-Jan-30" << 1930;
+    QTest::newRow("2029: 00") << 2029 << "01-Jan-00" << 2000;
+    QTest::newRow("2029: 30") << 2029 << "01-Jan-30" << 2030;
+    QTest::newRow("2029: 49") << 2029 << "31-Dec-49" << 2049;
+    QTest::newRow("2029: 50") << 2029 << "01-Jan-50" << 1950;
+    QTest::newRow("2030: today's row") << 2030 << "02-Jan-30 04:00 AM" << 2030;
+    QTest::newRow("2030: 50") << 2030 << "1/2/50" << 2050;
+    QTest::newRow("2030: 51") << 2030 << "01-Jan-51" << 1951;
+    QTest::newRow("2046: 00") << 2046 << "01-Jan-00" << 2000;
+    QTest::newRow("2046: 46") << 2046 << "14-Mar-46" << 2046;
+    QTest::newRow("2046: 66") << 2046 << "14 March 66" << 2066;
+    QTest::newRow("2046: 67") << 2046 << "14-Mar-67" << 1967;
+  }
+  void twoDigitYears() {
+    QFETCH(int, clockYear);
+    QFETCH(QString, text);
+    QFETCH(int, year);
+    FixedClock clock(QDateTime(QDate(clockYear, 1, 2), QTime(12, 0)));
+    QCOMPARE(ParseDate(text).date().year(), year);
+    QCOMPARE(ExpandTwoDigitYear(year % 100), year);
+    QCOMPARE(ExpandTwoDigitYear(year % 100, clockYear), year);
   }
 
   void numericTexts() {
