@@ -223,15 +223,17 @@ QString ConvertDateFormat(const QString& text, const QString& separator, const C
   const QStringList parts =
       separator.isEmpty() ? QStringList{text} : text.split(separator, Qt::KeepEmptyParts, Qt::CaseInsensitive);
   if (parts.size() == 3) {
+    // A month that is no number, or no whole number at all ("nan", "inf", 1e300), is a type
+    // mismatch, reported to the caller.
     bool isNumber = false;
     const double monthValue = parts.at(0).trimmed().toDouble(&isNumber);
-    if (!isNumber) {
+    const std::optional<qint64> month = isNumber ? platform::ToWholeNumber(monthValue) : std::nullopt;
+    if (!month) {
       if (runtimeError) *runtimeError = kTypeMismatch;
       return QString();
     }
-    const qint64 month = platform::RoundHalfEven(monthValue);
-    if (month >= 1 && month <= 12)
-      return parts.at(1) + separator + QLatin1String(kMonthAbbreviations[month - 1]) + separator + parts.at(2);
+    if (*month >= 1 && *month <= 12)
+      return parts.at(1) + separator + QLatin1String(kMonthAbbreviations[*month - 1]) + separator + parts.at(2);
   }
   ctx.showMessage(QStringLiteral("Error while convert date format!. "), platform::vbExclamation | platform::vbOKOnly);
   return QString();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "clock.h"
 
@@ -198,7 +199,26 @@ QString FormatDate(const QDateTime& value, const QString& pattern) {
   return out;
 }
 
-qint64 RoundHalfEven(double value) { return qint64(std::nearbyint(value)); }
+std::optional<qint64> ToWholeNumber(double value) {
+  // Both limits are powers of two and exact as doubles; the range check comes before the
+  // conversion, which is undefined for values outside it.
+  constexpr double kLowest = -9223372036854775808.0;  // -2^63
+  constexpr double kBeyond = 9223372036854775808.0;   // 2^63
+  const double whole = std::nearbyint(value);
+  if (!(whole >= kLowest && whole < kBeyond)) return std::nullopt;
+  return qint64(whole);
+}
+
+std::optional<qint64> WholeNumberOf(const QString& text) {
+  if (!IsNumeric(text)) return std::nullopt;
+  return ToWholeNumber(Val(text));
+}
+
+qint64 RoundHalfEven(double value) {
+  if (const std::optional<qint64> whole = ToWholeNumber(value)) return *whole;
+  if (std::isnan(value)) return 0;
+  return value < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+}
 
 double RoundHalfAway(double value, int decimals) {
   std::string intPart, fracPart;

@@ -4,6 +4,7 @@
 // through the user's locale (Qt's default locale: separators, month and day names).
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 namespace platform {
 
@@ -20,6 +21,15 @@ QString FormatDate(const QDateTime& value, const QString& pattern);
 QString FormatDate(const QDate& value, const QString& pattern);
 
 // Whole-number conversions that round halves to the even number (2.5 -> 2, 3.5 -> 4).
+// ToWholeNumber gives none for a value that has no whole number of 64 bits: "not a number",
+// an infinity, or a value beyond the range (1e300, -9.3e18). Values that come from outside
+// (files, settings, the quote service) go through it.
+std::optional<qint64> ToWholeNumber(double value);
+// The whole number of a numeric text (IsNumeric, then Val); none when the text is not numeric
+// or its value has no whole number of 64 bits.
+std::optional<qint64> WholeNumberOf(const QString& text);
+// For values known to lie in range; outside it the result is clamped (and "not a number" is 0)
+// rather than undefined.
 qint64 RoundHalfEven(double value);
 // Rounds half away from zero to the given decimals, on the value's shortest decimal form.
 double RoundHalfAway(double value, int decimals);

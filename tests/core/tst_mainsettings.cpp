@@ -297,6 +297,8 @@ void TstMainSettings::tabRule_data() {
                                           << "About" << 1 << false << false << "Type mismatch";
   QTest::newRow("saved tab out of range") << ""
                                           << "5" << 1 << false << false << "Invalid property value";
+  QTest::newRow("saved tab beyond any whole number") << ""
+                                                     << "1e300" << 1 << false << false << "Type mismatch";
 }
 
 void TstMainSettings::tabRule() {
@@ -340,6 +342,9 @@ void TstMainSettings::badSavedValueStopsTheLoad_data() {
   QTest::newRow("schedule not a date") << "Yahoo\\Time Schedule"
                                        << "soon"
                                        << "Type mismatch";
+  QTest::newRow("check box beyond any whole number") << "Yahoo\\Append Mode"
+                                                    << "-9.3e18"
+                                                    << "Type mismatch";
   QTest::newRow("check box value rounded") << "Yahoo\\Hi-Speed Mode"
                                            << " 0.6"
                                            << "";

@@ -324,6 +324,10 @@ class TstQuotes : public QObject {
     QTest::newRow("three parts, month not a number") << "x/14/2008"
                                                      << "/"
                                                      << "" << false << true;
+    for (const char* month : {"1e300", "nan", "inf", "-9.3e18"})
+      QTest::newRow(month) << QString::fromLatin1(month) + "/14/2008"
+                           << "/"
+                           << "" << false << true;
   }
   void convertDateFormat() {
     QFETCH(QString, text);

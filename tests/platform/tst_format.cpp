@@ -76,6 +76,31 @@ class TestFormat : public QObject {
     QCOMPARE(RoundHalfAway(-0.125, 2), -0.13);
   }
 
+  // Values without a whole number of 64 bits are "not a number", never converted.
+  void wholeNumbersOutOfRange_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<qint64>("expected");
+    QTest::newRow("half to even") << 2.5 << true << qint64(2);
+    QTest::newRow("negative half") << -2.5 << true << qint64(-2);
+    QTest::newRow("lowest") << -9223372036854775808.0 << true << std::numeric_limits<qint64>::min();
+    QTest::newRow("largest double below 2^63") << 9223372036854774784.0 << true << qint64(9223372036854774784LL);
+    QTest::newRow("2^63") << 9223372036854775808.0 << false << qint64(0);
+    QTest::newRow("1e300") << 1e300 << false << qint64(0);
+    QTest::newRow("-9.3e18") << -9.3e18 << false << qint64(0);
+    QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << false << qint64(0);
+    QTest::newRow("inf") << std::numeric_limits<double>::infinity() << false << qint64(0);
+  }
+  void wholeNumbersOutOfRange() {
+    QFETCH(double, value);
+    QFETCH(bool, whole);
+    QFETCH(qint64, expected);
+    const std::optional<qint64> n = ToWholeNumber(value);
+    QCOMPARE(n.has_value(), whole);
+    if (whole) QCOMPARE(*n, expected);
+    QCOMPARE(WholeNumberOf(QString::number(value, 'g', 17)).has_value(), whole);
+  }
+
   void readingDates_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QDateTime>("expected");
