@@ -239,7 +239,7 @@ int ExpandTwoDigitYear(int yy) { return ExpandTwoDigitYear(yy, Today().year()); 
 
 namespace {
 
-int monthFromName(const QString& name) {
+int monthFromNameOf(const QString& name) {
   const QString lower = name.toLower();
   const QLocale locales[] = {QLocale(), QLocale::c()};
   for (const QLocale& locale : locales)
@@ -302,11 +302,11 @@ QDateTime ParseDate(const QString& input) {
     date = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     timeText = m.captured(4);
   } else if (auto m2 = named.match(text); m2.hasMatch()) {
-    const int month = monthFromName(m2.captured(2).remove(u'.'));
+    const int month = monthFromNameOf(m2.captured(2).remove(u'.'));
     if (month) date = QDate(fullYear(m2.captured(3)), month, m2.captured(1).toInt());
     timeText = m2.captured(4);
   } else if (auto m3 = namedFirst.match(text); m3.hasMatch()) {
-    const int month = monthFromName(m3.captured(1).remove(u'.'));
+    const int month = monthFromNameOf(m3.captured(1).remove(u'.'));
     if (month) date = QDate(fullYear(m3.captured(3)), month, m3.captured(2).toInt());
     timeText = m3.captured(4);
   } else if (auto m4 = numeric.match(text); m4.hasMatch()) {
@@ -331,6 +331,8 @@ QDateTime ParseDate(const QString& input) {
 }
 
 bool IsDate(const QString& text) { return ParseDate(text).isValid(); }
+
+int MonthFromName(const QString& name) { return monthFromNameOf(name); }
 
 bool IsNumeric(const QString& text) {
   static const QRegularExpression re(

@@ -47,6 +47,9 @@ int ExpandTwoDigitYear(int yy, int currentYear);
 // Returns an invalid QDateTime when the text is not a date.
 QDateTime ParseDate(const QString& text);
 bool IsDate(const QString& text);
+// The month (1-12) that ParseDate reads from a month name: the user's locale's short or long
+// names first, then the English ones, ignoring case; 0 when the text names no month.
+int MonthFromName(const QString& name);
 
 // True when the text (trimmed) is a number: optional sign, digits with optional thousands
 // separators, optional decimals and exponent.

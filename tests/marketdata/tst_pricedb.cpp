@@ -6,6 +6,7 @@
 
 #include "marketdata/db.h"
 #include "platform/clock.h"
+#include "platform/format.h"
 #include "platform/localname.h"
 #include "platform/msgbox.h"
 #include "tst_pricedb_fixture.h"
@@ -199,6 +200,34 @@ class TestPriceDb : public QObject {
     QCOMPARE(rs.field(QStringLiteral("ID")).toInt(), 1);
     QCOMPARE(rs.field(QStringLiteral("YahooName")).toString(), QStringLiteral("ABC"));
     QCOMPARE(m_progress, QStringList({". . .conversing", ". . .writing Yahoo name", ""}));
+  }
+
+  // Histories dated "dd-Mon-yy" are read directly, to exactly the days the general date reader
+  // gives them, whatever the user's locale calls its months.
+  void dayMonthYearDates_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("C") << "C";
+    QTest::newRow("German") << "de_DE";
+    QTest::newRow("French") << "fr_FR";
+  }
+  void dayMonthYearDates() {
+    QFETCH(QString, locale);
+    platform::FixedClock clock(QDateTime(QDate(2008, 3, 15), QTime(12, 0)));
+    const QStringList texts{"14-Mar-08", "3-mar-08",  "29-FEB-2008", "31-Feb-08", "14-Mai-08", "14-Dez-08",
+                            "14-Sept-08", "1-Jan-30", "14-Mar-1999", "14-Mar-8",  "x4-Mar-08", "14-Mar-08 "};
+    QStringList rows;
+    QStringList expected;
+    QLocale::setDefault(QLocale(locale));
+    for (const QString& text : texts) {
+      rows << fixture::Row(text, 1, 1);
+      const QDateTime general = platform::ParseDate(text);
+      if (general.isValid()) expected << general.date().toString(Qt::ISODate);
+    }
+    const bool made = fixture::MakeDatabase(m_ctx, QStringLiteral("ABC"), fixture::History(rows));
+    QLocale::setDefault(QLocale::c());
+    QVERIFY(made);
+    QVERIFY(expected.size() >= 5);
+    QCOMPARE(importedDates(marketdata::StockDatabasePath(QStringLiteral("ABC"), m_ctx)), expected);
   }
 
   // From 2030 on, the two-digit year of today's row ("DD-MMM-YY HH:MM AM/PM") still reads as
