@@ -324,22 +324,28 @@ class TstFetch : public QObject {
                                                   env.dataFolder() + "/missing/folder/X.CSV", false, false, context()));
   }
 
-  // Download server objects fetch from threads of their own at the same time.
+  // Download server objects fetch from threads of their own at the same time, and the sample
+  // service answers all ten at once.
   void fetchFromManyThreads() {
     testsupport::TestEnv env;
     const int kThreads = 10;
+    samplequotes::SampleQuoteServer server;  // its own, so that no earlier reply is still being answered
+    QVERIFY(server.start() > 0);
+    server.setToday(QDate(2008, 3, 13));
+    server.setLatencyMs(300);
     std::vector<int> ok(kThreads, 0);
     std::vector<std::thread> threads;
     const marketdata::Context ctx = context();
     for (int i = 0; i < kThreads; ++i) {
       threads.emplace_back([&, i] {
         const QString url =
-            m_server.baseUrl() + QStringLiteral("/table.csv?s=S%1&a=0&b=1&c=2008&d=2&e=12&f=2008").arg(i);
+            server.baseUrl() + QStringLiteral("/table.csv?s=S%1&a=0&b=1&c=2008&d=2&e=12&f=2008").arg(i);
         ok[i] = marketdata::GetYahooFileFromInternet(url, env.dataFolder() + QStringLiteral("/S%1.CSV").arg(i), false,
                                                      false, ctx);
       });
     }
     for (auto& t : threads) t.join();
+    QCOMPARE(server.maxConcurrentRequests(), kThreads);
     for (int i = 0; i < kThreads; ++i) {
       QVERIFY(ok[i]);
       QCOMPARE(testsupport::ReadFile(env.dataFolder() + QStringLiteral("/S%1.CSV").arg(i)),

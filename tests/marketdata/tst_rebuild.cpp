@@ -239,6 +239,28 @@ class TstRebuild : public QObject {
     QCOMPARE(m_box->shown().at(0).icon(), int(platform::vbCritical));
   }
 
+  // The sample service writes its history dates in either style; both give the same database.
+  void bothDateStylesGiveTheSameDatabase() {
+    QString contents[2];
+    for (const samplequotes::DateStyle style : {samplequotes::DateStyle::Iso, samplequotes::DateStyle::DayMonthYear}) {
+      m_server.setDateStyle(style);
+      const QString file = m_env->dataFolder() + QStringLiteral("/h.csv");
+      const bool fetched = marketdata::GetYahooFileFromInternet(
+          m_server.baseUrl() + QStringLiteral("/table.csv?s=XYZ&a=0&b=1&c=2008&d=2&e=13&f=2008"), file, false, false,
+          m_ctx);
+      m_server.setDateStyle(samplequotes::DateStyle::Iso);
+      QVERIFY(fetched);
+      const QByteArray history = testsupport::ReadFile(file);
+      QCOMPARE(history, samplequotes::SampleQuoteServer::HistoryCsv(QStringLiteral("XYZ"), QDate(2008, 1, 1),
+                                                                     QDate(2008, 3, 13), style));
+      QVERIFY(history.contains(style == samplequotes::DateStyle::Iso ? "\n2008-03-13," : "\n13-Mar-08,"));
+      QVERIFY(marketdata::RebuildStockDatabase(file, kName, QStringLiteral("XYZ"), m_ctx).ok());
+      contents[style == samplequotes::DateStyle::Iso ? 0 : 1] = Contents(m_path);
+    }
+    QVERIFY(contents[0].startsWith(QLatin1String("1 2008-03-13 00:00:00 ")));
+    QCOMPARE(contents[1], contents[0]);
+  }
+
   // A process killed at any point of a rebuild leaves the old database or the new one, whole:
   // never an empty, missing or malformed file.
   void aKilledRebuildLeavesTheOldOrTheNewDatabase() {
