@@ -48,12 +48,23 @@ bool readDouble(QByteArrayView text, double& value) {
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
-// The stored form of a bare day, "YYYY-MM-DD 00:00:00"; empty when the day does not exist.
-QByteArray storedDay(int year, int month, int day) {
-  if (!QDate::isValid(year, month, day)) return QByteArray();
-  char buf[32];
-  const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d 00:00:00", year, month, day);
-  return QByteArray(buf, n);
+// The stored form of a bare day, "YYYY-MM-DD 00:00:00", into out; false when the day does not
+// exist.
+bool storedDay(int year, int month, int day, QByteArray& out) {
+  if (!QDate::isValid(year, month, day) || year < 0 || year > 9999) return false;
+  out.resize(19);
+  char* p = out.data();
+  auto put = [&p](int value, int digits) {
+    for (int k = digits - 1; k >= 0; --k, value /= 10) p[k] = char('0' + value % 10);
+    p += digits;
+  };
+  put(year, 4);
+  *p++ = '-';
+  put(month, 2);
+  *p++ = '-';
+  put(day, 2);
+  std::memcpy(p, " 00:00:00", 9);
+  return true;
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -84,7 +95,8 @@ std::array<int, 12> monthsOfAbbreviations() {
 // locale's month names are read once per reader.
 class DateReader {
  public:
-  QByteArray stored(QByteArrayView text) {
+  // The stored text of a date field into out; false when the field is not a date.
+  bool stored(QByteArrayView text, QByteArray& out) {
     if (text.size() == 10 && text.at(4) == '-' && text.at(7) == '-') {
       int y = 0, m = 0, d = 0;
       bool digits = true;
@@ -97,20 +109,22 @@ class DateReader {
         int& part = i < 4 ? y : (i < 7 ? m : d);
         part = part * 10 + (c - '0');
       }
-      if (digits) return storedDay(y, m, d);
+      if (digits) return storedDay(y, m, d, out);
     }
-    if (const std::optional<QByteArray> day = dayMonthYear(text)) return *day;
+    if (const std::optional<bool> day = dayMonthYear(text, out)) return *day;
     const QDateTime date = platform::ParseDate(QString::fromUtf8(text.data(), text.size()));
-    return date.isValid() ? db::ToDateText(date).toLatin1() : QByteArray();
+    if (!date.isValid()) return false;
+    out = db::ToDateText(date).toLatin1();
+    return true;
   }
 
  private:
-  // "dd-Mon-yy" and its kin; nothing when the text has another form.
-  std::optional<QByteArray> dayMonthYear(QByteArrayView text) {
+  // "dd-Mon-yy" and its kin, into out; nothing when the text has another form.
+  std::optional<bool> dayMonthYear(QByteArrayView text, QByteArray& out) {
     qsizetype i = 0;
     int day = 0;
     while (i < text.size() && i < 2 && isDigit(text.at(i))) day = day * 10 + (text.at(i++) - '0');
-    if (i == 0 || text.size() - i < 8 || text.at(i) != '-' || text.at(i + 4) != '-') return std::nullopt;
+    if (i == 0 || text.size() - i < 7 || text.at(i) != '-' || text.at(i + 4) != '-') return std::nullopt;
     char name[3];
     for (int k = 0; k < 3; ++k) {
       const char c = char(text.at(i + 1 + k) | 0x20);
@@ -126,7 +140,7 @@ class DateReader {
     }
     static constexpr char kNames[] = "janfebmaraprmayjunjulaugsepoctnovdec";
     int abbreviation = -1;
-    for (int k = 0; k < 12; ++k)
+    for (int k = 0; k < 12 && abbreviation < 0; ++k)
       if (std::memcmp(kNames + 3 * k, name, 3) == 0) abbreviation = k;
     if (abbreviation < 0) return std::nullopt;
     if (!m_months) m_months = monthsOfAbbreviations();
@@ -136,7 +150,7 @@ class DateReader {
       if (m_currentYear == 0) m_currentYear = platform::Today().year();
       year = platform::ExpandTwoDigitYear(year, m_currentYear);
     }
-    return storedDay(year, month, day);
+    return storedDay(year, month, day, out);
   }
 
   std::optional<std::array<int, 12>> m_months;
@@ -215,39 +229,55 @@ const QString kCreateTables = QStringLiteral(
     "ID INTEGER PRIMARY KEY, "
     "YahooName VARCHAR(20) DEFAULT 'N/A' CHECK (length(YahooName) <= 20));");
 
-// The tables of CreateStockTables, then the index check; with newFile the journal is kept in
-// memory (see keepJournalInMemory).
-bool createTables(const QString& databasePath, const Context& ctx, bool newFile) {
-  db::Connection conn;
-  const bool created = conn.open(databasePath, db::Connection::Mode::ReadWrite) &&
-                       (!newFile || keepJournalInMemory(conn)) && conn.beginTransaction() &&
-                       conn.executeScript(kCreateTables) && conn.commit();
-  if (!created) {
-    const QString error = conn.lastError();
-    conn.close();
-    return failWith(ctx, error, platform::vbExclamation);
+// How the tables of a new file built beside the old one are written: the journal is kept in
+// memory (keepJournalInMemory), and with Lazy the commit is not flushed to the disk, since the
+// import that follows flushes the whole file with its own commit before the file is used.
+enum class TableWrite { NewFile, NewFileLazy };
+
+// True when both tables have their primary index on ID; false after the message otherwise.
+bool checkPrimaryIndexes(db::Connection& conn, const Context& ctx) {
+  for (const char* table : {"Yahoo", "Parameters"}) {
+    db::Recordset rs;
+    if (!rs.open(QStringLiteral("PRAGMA table_info([%1])").arg(QLatin1String(table)), conn))
+      return failWith(ctx, rs.lastError(), platform::vbCritical);
+    int keyColumns = 0;
+    bool idIsKey = false;
+    for (; !rs.eof(); rs.moveNext()) {
+      if (rs.field(QStringLiteral("pk")).toInt() == 0) continue;
+      ++keyColumns;
+      idIsKey = rs.field(QStringLiteral("name")).toString().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 &&
+                rs.field(QStringLiteral("type")).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+    }
+    if (keyColumns != 1 || !idIsKey)
+      return failWith(ctx, QStringLiteral("The table '%1' has no primary index on ID.").arg(QLatin1String(table)),
+                      platform::vbCritical);
   }
-  conn.close();
-  return CreateStockIndexes(databasePath, ctx);
+  return true;
 }
 
 // Creates a new database with its tables at path (the rebuild file), removing whatever an
-// earlier run left there first. On failure, after the message, nothing is left at path.
-bool createNewFile(const QString& path, const Context& ctx) {
+// earlier run left there first, on one connection. On failure, after the message, nothing is
+// left at path.
+bool createNewFile(const QString& path, const Context& ctx, TableWrite write) {
   QString error;
   if (!DeleteDatabaseFiles(path, &error)) return failWith(ctx, error, platform::vbCritical);
-  {
-    db::Connection conn;
-    if (!conn.open(path, db::Connection::Mode::Create)) {
-      error = conn.lastError();
-      conn.close();
-      DeleteDatabaseFiles(path);
-      return failWith(ctx, error, platform::vbCritical);
-    }
+  db::Connection conn;
+  auto fail = [&](const QString& text, int icon) {
+    conn.close();
+    DeleteDatabaseFiles(path);
+    return failWith(ctx, text, icon);
+  };
+  if (!conn.open(path, db::Connection::Mode::Create)) return fail(conn.lastError(), platform::vbCritical);
+  const bool created = keepJournalInMemory(conn) &&
+                       (write != TableWrite::NewFileLazy || conn.execute(QStringLiteral("PRAGMA synchronous = OFF"))) &&
+                       conn.beginTransaction() && conn.executeScript(kCreateTables) && conn.commit();
+  if (!created) return fail(conn.lastError(), platform::vbExclamation);
+  if (!checkPrimaryIndexes(conn, ctx)) {
+    conn.close();
+    DeleteDatabaseFiles(path);
+    return false;
   }
-  if (createTables(path, ctx, true)) return true;
-  DeleteDatabaseFiles(path);
-  return false;
+  return true;
 }
 
 // Takes the exclusive lock of the database file at path, which proves that no other connection
@@ -312,13 +342,12 @@ template <typename F>
 bool forEachPriceLine(QByteArrayView text, F accepted) {
   DateReader dates;
   Fields fields;
+  QByteArray date;
   for (QByteArrayView rest(text); !rest.isEmpty();) {
     const qsizetype lf = rest.indexOf('\n');
     const QByteArrayView line = lf < 0 ? rest : rest.first(lf);
     rest = lf < 0 ? QByteArrayView() : rest.sliced(lf + 1);
-    if (!splitFields(line, fields)) continue;
-    const QByteArray date = dates.stored(fields.at(0));
-    if (date.isEmpty()) continue;
+    if (!splitFields(line, fields) || !dates.stored(fields.at(0), date)) continue;
     if (!accepted(date, fields)) return false;
   }
   return true;
@@ -421,13 +450,24 @@ bool CreateStockDatabase(const QString& databasePath, const Context& ctx) {
     if (!lockOldFile(old, databasePath, ctx)) return false;
   }
   const QString newPath = RebuildFilePath(databasePath);
-  if (!createNewFile(newPath, ctx)) return false;
+  if (!createNewFile(newPath, ctx, TableWrite::NewFile)) return false;
   if (replaceWith(newPath, databasePath, ctx)) return true;
   DeleteDatabaseFiles(newPath);
   return false;
 }
 
-bool CreateStockTables(const QString& databasePath, const Context& ctx) { return createTables(databasePath, ctx, false); }
+bool CreateStockTables(const QString& databasePath, const Context& ctx) {
+  db::Connection conn;
+  const bool created = conn.open(databasePath, db::Connection::Mode::ReadWrite) && conn.beginTransaction() &&
+                       conn.executeScript(kCreateTables) && conn.commit();
+  if (!created) {
+    const QString error = conn.lastError();
+    conn.close();
+    return failWith(ctx, error, platform::vbExclamation);
+  }
+  conn.close();
+  return CreateStockIndexes(databasePath, ctx);
+}
 
 bool CreateStockIndexes(const QString& databasePath, const Context& ctx) {
   db::Connection conn;
@@ -435,29 +475,7 @@ bool CreateStockIndexes(const QString& databasePath, const Context& ctx) {
     const QString error = conn.lastError();
     return failWith(ctx, error, platform::vbCritical);
   }
-  for (const char* table : {"Yahoo", "Parameters"}) {
-    db::Recordset rs;
-    if (!rs.open(QStringLiteral("PRAGMA table_info([%1])").arg(QLatin1String(table)), conn)) {
-      const QString error = rs.lastError();
-      conn.close();
-      return failWith(ctx, error, platform::vbCritical);
-    }
-    int keyColumns = 0;
-    bool idIsKey = false;
-    for (; !rs.eof(); rs.moveNext()) {
-      if (rs.field(QStringLiteral("pk")).toInt() == 0) continue;
-      ++keyColumns;
-      idIsKey = rs.field(QStringLiteral("name")).toString().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 &&
-                rs.field(QStringLiteral("type")).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
-    }
-    if (keyColumns != 1 || !idIsKey) {
-      conn.close();
-      return failWith(ctx, QStringLiteral("The table '%1' has no primary index on ID.").arg(QLatin1String(table)),
-                      platform::vbCritical);
-    }
-  }
-  conn.close();
-  return true;
+  return checkPrimaryIndexes(conn, ctx);
 }
 
 bool ImportCsvToDatabase(const QString& historyFile, const QString& localName, const QString& symbol,
@@ -501,7 +519,7 @@ RebuildResult RebuildStockDatabase(const QString& historyFile, const QString& lo
     if (!lockOldFile(old, path, ctx)) return result;
   }
   const QString newPath = RebuildFilePath(path);
-  if (!createNewFile(newPath, ctx)) return result;
+  if (!createNewFile(newPath, ctx, TableWrite::NewFileLazy)) return result;
   if (steps.beforeImport) steps.beforeImport();
 
   long rows = 0;
