@@ -1,7 +1,7 @@
 // Helper of tst_rebuild: rebuilds one security's database again and again, from two histories
 // in turn, until it is killed.
 //   rebuild_child <data folder> <local name> <history A> <history B>
-// Prints "ready" once it is about to start.
+// Prints "ready" once it is about to start and "done" after every rebuild.
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,5 +26,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   for (unsigned n = 0;; ++n) {
     if (!marketdata::RebuildStockDatabase(histories[n % 2], localName, localName, ctx).ok()) return 1;
+    std::printf("done\n");
+    std::fflush(stdout);
   }
 }

@@ -332,7 +332,7 @@ class TstFetch : public QObject {
     samplequotes::SampleQuoteServer server;  // its own, so that no earlier reply is still being answered
     QVERIFY(server.start() > 0);
     server.setToday(QDate(2008, 3, 13));
-    server.setLatencyMs(300);
+    server.holdUntilConcurrent(kThreads);
     std::vector<int> ok(kThreads, 0);
     std::vector<std::thread> threads;
     const marketdata::Context ctx = context();

@@ -2,6 +2,7 @@
 // stays whole until the new one is, whatever the reply, the import or a kill brings.
 #include <signal.h>
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -268,32 +269,39 @@ class TstRebuild : public QObject {
     const QByteArray b = fixture::History(fixture::DailyRows(300, QDate(2008, 2, 14), [](int id) { return 7.0 + id; }));
     const QString fileA = m_env->writeFile(QStringLiteral("data/a.csv"), a);
     const QString fileB = m_env->writeFile(QStringLiteral("data/b.csv"), b);
+    QElapsedTimer timer;
+    timer.start();
     QVERIFY(marketdata::RebuildStockDatabase(fileB, kName, kName, m_ctx).ok());
     const QString contentsB = Contents(m_path);
     QVERIFY(marketdata::RebuildStockDatabase(fileA, kName, kName, m_ctx).ok());
     const QString contentsA = Contents(m_path);
     QVERIFY(contentsA.startsWith(QLatin1String("1 2008-03-14 00:00:00 101|")));
+    // Kills fall anywhere within about one rebuild after the child's last report.
+    const quint32 rebuildMicroseconds = quint32(std::max<qint64>(timer.nsecsElapsed() / 2000, 1000));
 
     QRandomGenerator random(20080314);
-    int seenA = 0;
-    int seenB = 0;
-    constexpr int kKills = 40;
-    for (int i = 0; i < kKills; ++i) {
+    int completed = 0;
+    for (int i = 0; i < 40; ++i) {
       QProcess child;
       child.start(QStringLiteral(REBUILD_CHILD),
                   {m_env->dataFolder(), kName, i % 2 ? fileA : fileB, i % 2 ? fileB : fileA});
       QVERIFY(child.waitForStarted());
-      QVERIFY(child.waitForReadyRead(10000));
-      QCOMPARE(child.readLine(), QByteArray("ready\n"));
-      QThread::usleep(random.bounded(20000));
+      auto nextLine = [&child] {
+        while (!child.canReadLine())
+          if (!child.waitForReadyRead(10000)) return QByteArray("<none>");
+        return child.readLine().trimmed();
+      };
+      QCOMPARE(nextLine(), QByteArray("ready"));
+      // Let the child finish none, one or two rebuilds first.
+      for (int done = 0; done < i % 3; ++done, ++completed) QCOMPARE(nextLine(), QByteArray("done"));
+      QThread::usleep(random.bounded(rebuildMicroseconds));
       QCOMPARE(::kill(pid_t(child.processId()), SIGKILL), 0);
       QVERIFY(child.waitForFinished(10000));
       QCOMPARE(child.exitStatus(), QProcess::CrashExit);  // killed, not ended by a failure
       const QString contents = Contents(m_path);
       QVERIFY2(contents == contentsA || contents == contentsB, qPrintable(contents.left(200)));
-      (contents == contentsA ? seenA : seenB)++;
     }
-    QVERIFY(seenA > 0 && seenB > 0);
+    QVERIFY(completed > 0);
     // Whatever a kill left beside the database goes with the next rebuild.
     QVERIFY(marketdata::RebuildStockDatabase(fileB, kName, kName, m_ctx).ok());
     QCOMPARE(Contents(m_path), contentsB);

@@ -129,9 +129,11 @@ struct SampleQuoteServer::Impl {
   std::atomic<DateStyle> dateStyle{DateStyle::Iso};
   std::atomic<int> inFlight{0};
   std::atomic<int> maxInFlight{0};
+  int holdUntil = 0;          // under mutex
+  bool holdReached = false;   // under mutex: holdUntil requests were answered at once
   std::atomic<bool> listenEnded{false};
   mutable std::mutex mutex;
-  std::condition_variable stopped;
+  std::condition_variable changed;  // stopping, or another request being answered
   bool stopping = false;
   QDate today;
   QSet<QString> unknown{QStringLiteral("UNKNOWN")};
@@ -148,10 +150,15 @@ struct SampleQuoteServer::Impl {
   struct Answering {
     Impl& impl;
     explicit Answering(Impl& i) : impl(i) {
-      const int now = ++impl.inFlight;
-      int most = impl.maxInFlight.load();
-      while (now > most && !impl.maxInFlight.compare_exchange_weak(most, now)) {
+      {
+        std::lock_guard<std::mutex> lock(impl.mutex);
+        const int now = ++impl.inFlight;
+        if (now > impl.maxInFlight) impl.maxInFlight = now;
+        // Once reached, the held replies all go, even when one of them is done before the
+        // others have looked again.
+        if (impl.holdUntil > 0 && now >= impl.holdUntil) impl.holdReached = true;
       }
+      impl.changed.notify_all();  // wakes replies held until enough requests are answered
     }
     ~Answering() { --impl.inFlight; }
   };
@@ -160,7 +167,7 @@ struct SampleQuoteServer::Impl {
   bool wait(int ms) {
     if (ms <= 0) return true;
     std::unique_lock<std::mutex> lock(mutex);
-    return !stopped.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping; });
+    return !changed.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping; });
   }
 
   QDate serviceToday() {
@@ -179,6 +186,13 @@ struct SampleQuoteServer::Impl {
     {
       std::lock_guard<std::mutex> lock(mutex);
       requests << QString::fromStdString(req.target);
+    }
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      if (holdUntil > 0) {
+        changed.wait_for(lock, std::chrono::seconds(10), [this] { return stopping || holdReached; });
+        if (stopping) return false;
+      }
     }
     if (!wait(latencyMs.load())) return false;
     if (fault == Fault::SlowReply && !wait(slowReplyMs.load())) return false;
@@ -312,7 +326,7 @@ void SampleQuoteServer::stop() {
     std::lock_guard<std::mutex> lock(d->mutex);
     d->stopping = true;
   }
-  d->stopped.notify_all();
+  d->changed.notify_all();
   if (d->thread.joinable()) {
     d->server.stop();
     d->thread.join();
@@ -333,6 +347,15 @@ int SampleQuoteServer::slowReplyMs() const { return d->slowReplyMs.load(); }
 void SampleQuoteServer::setLatencyMs(int ms) { d->latencyMs = ms; }
 void SampleQuoteServer::setDateStyle(DateStyle style) { d->dateStyle = style; }
 int SampleQuoteServer::maxConcurrentRequests() const { return d->maxInFlight.load(); }
+
+void SampleQuoteServer::holdUntilConcurrent(int requests) {
+  {
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->holdUntil = requests;
+    d->holdReached = false;
+  }
+  d->changed.notify_all();
+}
 
 void SampleQuoteServer::setToday(const QDate& today) {
   std::lock_guard<std::mutex> lock(d->mutex);

@@ -72,6 +72,9 @@ class SampleQuoteServer {
   QStringList requests() const;
   // The most requests that were being answered at the same time so far.
   int maxConcurrentRequests() const;
+  // Holds every reply until `requests` requests are being answered at the same time (at most
+  // 10 seconds), so that a test sees whether that many are served at once; 0 holds nothing.
+  void holdUntilConcurrent(int requests);
 
   // The synthetic data, usable without a server.
   // History rows for every weekday from `from` to `to`, newest first, after the header
