@@ -14,8 +14,8 @@ const QString kNullText = QStringLiteral("Invalid use of Null");
 }  // namespace
 
 const std::array<QString, 6>& SmaNames() {
-  static const std::array<QString, 6> names{QStringLiteral("SMA(10)"), QStringLiteral("SMA(25)"),
-                                            QStringLiteral("SMA(50)"), QStringLiteral("SMA(60)"),
+  static const std::array<QString, 6> names{QStringLiteral("SMA(10)"),  QStringLiteral("SMA(25)"),
+                                            QStringLiteral("SMA(50)"),  QStringLiteral("SMA(60)"),
                                             QStringLiteral("SMA(120)"), QStringLiteral("SMA(180)")};
   return names;
 }

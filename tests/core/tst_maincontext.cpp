@@ -29,7 +29,8 @@ class TstMainContext : public QObject {
     QVERIFY(!ctx.stopRequested());
 
     bool ran = false;
-    QMetaObject::invokeMethod(this, [&ran] { ran = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [&ran] { ran = true; }, Qt::QueuedConnection);
     ctx.yield();
     QVERIFY(ran);
   }

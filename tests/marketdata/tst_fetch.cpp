@@ -338,8 +338,7 @@ class TstFetch : public QObject {
     const marketdata::Context ctx = context();
     for (int i = 0; i < kThreads; ++i) {
       threads.emplace_back([&, i] {
-        const QString url =
-            server.baseUrl() + QStringLiteral("/table.csv?s=S%1&a=0&b=1&c=2008&d=2&e=12&f=2008").arg(i);
+        const QString url = server.baseUrl() + QStringLiteral("/table.csv?s=S%1&a=0&b=1&c=2008&d=2&e=12&f=2008").arg(i);
         ok[i] = marketdata::GetYahooFileFromInternet(url, env.dataFolder() + QStringLiteral("/S%1.CSV").arg(i), false,
                                                      false, ctx);
       });

@@ -213,7 +213,7 @@ class TestPriceDb : public QObject {
   void dayMonthYearDates() {
     QFETCH(QString, locale);
     platform::FixedClock clock(QDateTime(QDate(2008, 3, 15), QTime(12, 0)));
-    const QStringList texts{"14-Mar-08", "3-mar-08",  "29-FEB-2008", "31-Feb-08", "14-Mai-08", "14-Dez-08",
+    const QStringList texts{"14-Mar-08",  "3-mar-08", "29-FEB-2008", "31-Feb-08", "14-Mai-08", "14-Dez-08",
                             "14-Sept-08", "1-Jan-30", "14-Mar-1999", "14-Mar-8",  "x4-Mar-08", "14-Mar-08 "};
     QStringList rows;
     QStringList expected;
@@ -234,10 +234,10 @@ class TestPriceDb : public QObject {
   // this century, so the row stays the newest; "dd-Mon-yy" history rows likewise.
   void twoDigitYearsFrom2030() {
     platform::FixedClock clock(QDateTime(QDate(2030, 1, 2), QTime(12, 0)));
-    QVERIFY(fixture::MakeDatabase(m_ctx, QStringLiteral("ABC"),
-                                  fixture::History({fixture::Row("02-Jan-30 04:00 AM", 11, 300),
-                                                    fixture::Row("31-Dec-29", 10, 100),
-                                                    fixture::Row("28-Dec-29", 9, 100)})));
+    QVERIFY(fixture::MakeDatabase(
+        m_ctx, QStringLiteral("ABC"),
+        fixture::History({fixture::Row("02-Jan-30 04:00 AM", 11, 300), fixture::Row("31-Dec-29", 10, 100),
+                          fixture::Row("28-Dec-29", 9, 100)})));
     QCOMPARE(importedDates(marketdata::StockDatabasePath(QStringLiteral("ABC"), m_ctx)),
              QStringList({"2030-01-02 04:00:00", "2029-12-31", "2029-12-28"}));
   }

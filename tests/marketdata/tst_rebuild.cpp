@@ -34,7 +34,8 @@ QString Contents(const QString& path) {
   Connection c;
   if (!c.open(path, Connection::Mode::ReadOnly)) return QStringLiteral("unreadable: ") + c.lastError();
   Recordset check;
-  if (!check.open(QStringLiteral("PRAGMA integrity_check"), c)) return QStringLiteral("malformed: ") + check.lastError();
+  if (!check.open(QStringLiteral("PRAGMA integrity_check"), c))
+    return QStringLiteral("malformed: ") + check.lastError();
   if (check.field(QStringLiteral("integrity_check")).toString() != QLatin1String("ok"))
     return QStringLiteral("malformed: ") + check.field(QStringLiteral("integrity_check")).toString();
   QStringList out;
@@ -81,9 +82,8 @@ class TstRebuild : public QObject {
     m_path = marketdata::StockDatabasePath(kName, m_ctx);
     m_server.clearRawReplies();
     // The seeded database that every case starts from.
-    QVERIFY(fixture::MakeDatabase(m_ctx, kName, fixture::History(fixture::DailyRows(5, QDate(2008, 3, 7), [](int id) {
-                                                  return 50.0 + id;
-                                                }))));
+    QVERIFY(fixture::MakeDatabase(
+        m_ctx, kName, fixture::History(fixture::DailyRows(5, QDate(2008, 3, 7), [](int id) { return 50.0 + id; }))));
     m_seeded = testsupport::ReadFile(m_path);
     m_box->clear();
   }
@@ -98,15 +98,17 @@ class TstRebuild : public QObject {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("status");
     QTest::newRow("HTTP 500 page with a body")
-        << QByteArray("<html>\n<head><title>500 Internal Server Error</title></head>\n<body>\n<h1>Internal Server "
-                      "Error</h1>\n</body>\n</html>\n")
+        << QByteArray(
+               "<html>\n<head><title>500 Internal Server Error</title></head>\n<body>\n<h1>Internal Server "
+               "Error</h1>\n</body>\n</html>\n")
         << 500;
     QTest::newRow("binary junk") << Junk() << 200;
     QTest::newRow("header alone") << QByteArray(fixture::kHeader + '\n') << 200;
     QTest::newRow("one line, no row") << QByteArray("Date,Open,High,Low,Close,Volume,Adj Close*\nTotal,1,2,3,4,5,6")
                                       << 200;
-    QTest::newRow("two lines, no row")
-        << QByteArray(fixture::kHeader + "\n2008-03-14,1,2,3,4,5\n2008-03-13,1,2,3,4,5,6,7\n") << 200;
+    QTest::newRow("two lines, no row") << QByteArray(fixture::kHeader +
+                                                     "\n2008-03-14,1,2,3,4,5\n2008-03-13,1,2,3,4,5,6,7\n")
+                                       << 200;
   }
   void aReplyWithoutPricesLeavesTheOldDatabase() {
     QFETCH(QByteArray, reply);
@@ -147,10 +149,10 @@ class TstRebuild : public QObject {
     // A file left beside the database by an earlier run that was killed is removed.
     m_env->writeFile(QStringLiteral("data/ABC.MDB.new"), "half a database");
     m_env->writeFile(QStringLiteral("data/ABC.MDB.new-journal"), "its journal");
-    const QString file = m_env->writeFile(QStringLiteral("data/h.csv"),
-                                          fixture::History({fixture::Row("15-Mar-08 04:00 PM", 12.5, 300),
-                                                            fixture::Row("14-Mar-08", 12, 200),
-                                                            fixture::Row("2008-03-13", 11, 100)}));
+    const QString file =
+        m_env->writeFile(QStringLiteral("data/h.csv"),
+                         fixture::History({fixture::Row("15-Mar-08 04:00 PM", 12.5, 300),
+                                           fixture::Row("14-Mar-08", 12, 200), fixture::Row("2008-03-13", 11, 100)}));
     testsupport::RecordingContext rec(m_ctx);
     rec.ctx().downloaderId = downloaderId;
     const marketdata::RebuildResult result = marketdata::RebuildStockDatabase(
@@ -212,8 +214,8 @@ class TstRebuild : public QObject {
     QFETCH(QString, lock);
     QFETCH(bool, duringImport);
     QFETCH(QStringList, log);
-    const QString file = m_env->writeFile(QStringLiteral("data/h.csv"),
-                                          fixture::History({fixture::Row("2008-03-14", 10, 100)}));
+    const QString file =
+        m_env->writeFile(QStringLiteral("data/h.csv"), fixture::History({fixture::Row("2008-03-14", 10, 100)}));
     Connection other;
     QVERIFY(other.open(m_path));
     Recordset held;
@@ -223,11 +225,13 @@ class TstRebuild : public QObject {
     };
     if (!duringImport) hold();
     testsupport::RecordingContext rec(m_ctx);
-    const marketdata::RebuildResult result = marketdata::RebuildStockDatabase(
-        file, kName, kName, rec, {[&rec] { rec.note(QStringLiteral("creating")); }, [&] {
-                                    rec.note(QStringLiteral("importing"));
-                                    if (duringImport) hold();
-                                  }});
+    const marketdata::RebuildResult result =
+        marketdata::RebuildStockDatabase(file, kName, kName, rec,
+                                         {[&rec] { rec.note(QStringLiteral("creating")); },
+                                          [&] {
+                                            rec.note(QStringLiteral("importing"));
+                                            if (duringImport) hold();
+                                          }});
     QCOMPARE(result.failed, RebuildStage::Creation);
     QVERIFY(!result.replaced);
     QCOMPARE(QStringList(rec.log()).filter(QRegularExpression(QStringLiteral("^[a-z]+$"))), log);
@@ -253,7 +257,7 @@ class TstRebuild : public QObject {
       QVERIFY(fetched);
       const QByteArray history = testsupport::ReadFile(file);
       QCOMPARE(history, samplequotes::SampleQuoteServer::HistoryCsv(QStringLiteral("XYZ"), QDate(2008, 1, 1),
-                                                                     QDate(2008, 3, 13), style));
+                                                                    QDate(2008, 3, 13), style));
       QVERIFY(history.contains(style == samplequotes::DateStyle::Iso ? "\n2008-03-13," : "\n13-Mar-08,"));
       QVERIFY(marketdata::RebuildStockDatabase(file, kName, QStringLiteral("XYZ"), m_ctx).ok());
       contents[style == samplequotes::DateStyle::Iso ? 0 : 1] = Contents(m_path);
@@ -265,7 +269,8 @@ class TstRebuild : public QObject {
   // A process killed at any point of a rebuild leaves the old database or the new one, whole:
   // never an empty, missing or malformed file.
   void aKilledRebuildLeavesTheOldOrTheNewDatabase() {
-    const QByteArray a = fixture::History(fixture::DailyRows(540, QDate(2008, 3, 14), [](int id) { return 100.0 + id; }));
+    const QByteArray a =
+        fixture::History(fixture::DailyRows(540, QDate(2008, 3, 14), [](int id) { return 100.0 + id; }));
     const QByteArray b = fixture::History(fixture::DailyRows(300, QDate(2008, 2, 14), [](int id) { return 7.0 + id; }));
     const QString fileA = m_env->writeFile(QStringLiteral("data/a.csv"), a);
     const QString fileB = m_env->writeFile(QStringLiteral("data/b.csv"), b);

@@ -129,8 +129,8 @@ struct SampleQuoteServer::Impl {
   std::atomic<DateStyle> dateStyle{DateStyle::Iso};
   std::atomic<int> inFlight{0};
   std::atomic<int> maxInFlight{0};
-  int holdUntil = 0;          // under mutex
-  bool holdReached = false;   // under mutex: holdUntil requests were answered at once
+  int holdUntil = 0;         // under mutex
+  bool holdReached = false;  // under mutex: holdUntil requests were answered at once
   std::atomic<bool> listenEnded{false};
   mutable std::mutex mutex;
   std::condition_variable changed;  // stopping, or another request being answered
@@ -389,8 +389,8 @@ QByteArray SampleQuoteServer::HistoryCsv(const QString& symbol, const QDate& fro
   for (QDate day = to; day.isValid() && day >= from; day = day.addDays(-1)) {
     if (!IsWeekday(day)) continue;
     const Bar bar = BarOf(symbol, day);
-    csv += DateText(day, style) + ',' + Price(bar.open) + ',' + Price(bar.high) + ',' + Price(bar.low) +
-           ',' + Price(bar.close) + ',' + QByteArray::number(bar.volume) + ',' + Price(bar.close) + '\n';
+    csv += DateText(day, style) + ',' + Price(bar.open) + ',' + Price(bar.high) + ',' + Price(bar.low) + ',' +
+           Price(bar.close) + ',' + QByteArray::number(bar.volume) + ',' + Price(bar.close) + '\n';
   }
   return csv;
 }
