@@ -14,6 +14,7 @@
 #include "analysis/ui/chartdesign.h"
 #include "analysis/ui/updown.h"
 #include "core/globals.h"
+#include "core/maincontext.h"
 #include "marketdata/chartdata.h"
 #include "marketdata/context.h"
 #include "marketdata/db.h"
@@ -21,6 +22,7 @@
 #include "marketdata/queries.h"
 #include "platform/clock.h"
 #include "platform/format.h"
+#include "platform/localname.h"
 #include "platform/ole.h"
 
 using chart::Axis;
@@ -170,12 +172,7 @@ void frmChartAnalysis::buildWindow() {
   outer->addLayout(area, 1);
 }
 
-marketdata::Context frmChartAnalysis::context() const {
-  marketdata::Context ctx;
-  ctx.messageTitle = mdlGlobal::gstrSoftwareTitle;
-  ctx.workingFolder = mstrDataFolder;
-  return ctx;
-}
+marketdata::Context frmChartAnalysis::context() const { return mdlGlobal::DefaultContext(mstrDataFolder); }
 
 // ---------------------------------------------------------------------------------------
 // Drawing
@@ -199,7 +196,7 @@ bool frmChartAnalysis::drawChart(db::Connection& connection, QString& error) {
   const marketdata::Context ctx = context();
   // The database is only read: a name that would leave the data folder is refused, and a
   // missing file is an error, never a new empty database.
-  if (!marketdata::IsSafeLocalName(name)) {
+  if (!platform::IsSafeLocalName(name)) {
     error = marketdata::UnsafeLocalNameText(name);
     return false;
   }

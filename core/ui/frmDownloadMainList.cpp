@@ -1,5 +1,7 @@
 #include "core/ui/frmDownloadMainList.h"
 
+#include "core/maincontext.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -230,7 +232,7 @@ bool frmDownloadMainList::fetchPages(MainListBuild& build, const QString& pagePa
 
     // The fetch warns itself about an empty reply; any other failure gets the same warning here.
     bool warned = false;
-    marketdata::Context ctx = marketdata::DefaultContext();
+    marketdata::Context ctx = mdlGlobal::DefaultContext();
     const QString title = ctx.messageTitle;
     ctx.msgBox = [&warned, title](const QString& prompt, int style) {
       warned = true;

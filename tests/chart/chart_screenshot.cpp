@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QTimer>
 
+#include "core/globals.h"
 #include "analysis/ui/frmChartAnalysis.h"
 #include "chart_fixture.h"
 
