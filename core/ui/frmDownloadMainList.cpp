@@ -1,7 +1,5 @@
 #include "core/ui/frmDownloadMainList.h"
 
-#include "core/maincontext.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +14,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/maincontext.h"
 #include "button/kwbutton.h"
 #include "core/frmMain.h"
 #include "core/globals.h"
