@@ -152,8 +152,10 @@ class frmMain : public QWidget {
   // Enables the schedule, hi-speed, interval, host and time controls by the ticked entries.
   void ApplyTickRule();
 
-  // Where the main-list builder stood when it was last closed, in twips; 0 and 0: not yet (it
-  // opens centred on this window).
+  // Where the stock editor and the main-list builder stood when they were last closed, in
+  // twips; 0 and 0: not yet (they open centred on this window).
+  long frmAddEditStockTop = 0;
+  long frmAddEditStockLeft = 0;
   long frmDownloadMainListTop = 0;
   long frmDownloadMainListLeft = 0;
 
