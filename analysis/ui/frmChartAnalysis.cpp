@@ -131,15 +131,15 @@ void frmChartAnalysis::buildWindow() {
   cboSelectSecurities->setEditable(true);
   cboSelectSecurities->setInsertPolicy(QComboBox::NoInsert);
   cboSelectSecurities->setMinimumWidth(140);
-  cmdRefresh = MakeButton(this, "cmdRefresh", QStringLiteral("Refresh"), 80);
-  cmdLastSecurities = MakeButton(this, "cmdLastSecurities", QStringLiteral("Previous"), 80);
-  cmdNextSecurities = MakeButton(this, "cmdNextSecurities", QStringLiteral("Next "), 80);
-  cmdZoomIn = MakeButton(this, "cmdZoomIn", QStringLiteral("Zoom In"), 80);
-  cmdZoomOut = MakeButton(this, "cmdZoomOut", QStringLiteral("Zoom Out"), 80);
-  cmdReset = MakeButton(this, "cmdReset", QStringLiteral("Reset"), 80);
-  cmdPrint = MakeButton(this, "cmdPrint", QStringLiteral("Print Chart"), 96);
-  cmdImgExport = MakeButton(this, "cmdImgExport", QStringLiteral("Chart Export"), 96);
-  cmdClose = MakeButton(this, "cmdClose", QStringLiteral("Close"), 80);
+  cmdRefresh = MakeButton(this, "cmdRefresh", QStringLiteral("Refresh"), 76);
+  cmdLastSecurities = MakeButton(this, "cmdLastSecurities", QStringLiteral("Previous"), 76);
+  cmdNextSecurities = MakeButton(this, "cmdNextSecurities", QStringLiteral("Next "), 76);
+  cmdZoomIn = MakeButton(this, "cmdZoomIn", QStringLiteral("Zoom In"), 76);
+  cmdZoomOut = MakeButton(this, "cmdZoomOut", QStringLiteral("Zoom Out"), 76);
+  cmdReset = MakeButton(this, "cmdReset", QStringLiteral("Reset"), 64);
+  cmdPrint = MakeButton(this, "cmdPrint", QStringLiteral("Print Chart"), 92);
+  cmdImgExport = MakeButton(this, "cmdImgExport", QStringLiteral("Chart Export"), 92);
+  cmdClose = MakeButton(this, "cmdClose", QStringLiteral("Close"), 72);
   // The Esc key's button; the window's "Close" is the one shown.
   cmdForCancel = new QPushButton(QStringLiteral("For Cancel"), this);
   cmdForCancel->setObjectName(QStringLiteral("cmdForCancel"));
