@@ -544,6 +544,13 @@ class TestChartControls : public QObject {
     w.lblChartErrorMessage1->show();
     QTest::mouseClick(w.lblChartErrorMessage1, Qt::LeftButton);
     QVERIFY(w.lblChartErrorMessage1->isHidden());
+
+    // Esc closes the window, which keeps its options.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(testsupport::Reg("Chart\\Securities"), QStringLiteral("PTT"));
   }
 
  private:
