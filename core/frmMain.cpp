@@ -1,5 +1,6 @@
 #include "core/frmMain.h"
 
+#include <QAction>
 #include <QDateEdit>
 #include <QTabWidget>
 
@@ -18,6 +19,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   buildWindow();
   connect(ssTabMainMenu, &QTabWidget::currentChanged, this, [this](int) { ssTabMainMenu_Click(0); });
   connect(cmdExit, &KwButton::Click, this, &frmMain::cmdExit_Click);
+  connect(mnuAddtoPortfolio, &QAction::triggered, this, &frmMain::mnuAddtoPortfolio_Click);
+  connect(mnuDeleteFromPortfolio, &QAction::triggered, this, &frmMain::mnuDeleteFromPortfolio_Click);
   mstrWindowCaption = QStringLiteral(" Vantrel");
   setWindowTitle(mstrWindowCaption);
 }
