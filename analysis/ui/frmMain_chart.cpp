@@ -14,12 +14,6 @@
 
 namespace {
 
-// The row of a list's selected line, or -1 when no line is selected.
-int SelectedRow(const QListWidget* list) {
-  const QListWidgetItem* item = list->currentItem();
-  return item && item->isSelected() ? list->currentRow() : -1;
-}
-
 QStringList Lines(const QListWidget* list) {
   QStringList lines;
   for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
@@ -55,9 +49,9 @@ void frmMain::ShowCandleChart() {
     source.stockListTicked << stocklistview::isTicked(lstYahooSecuritiesList->item(i));
   source.stockListCurrent = lstYahooSecuritiesList->currentRow();
   source.finderList = Lines(lstFoundPattern);
-  source.finderSelected = SelectedRow(lstFoundPattern);
+  source.finderSelected = lstFoundPattern->currentRow();
   source.portfolioList = Lines(lstPortfolioList);
-  source.portfolioSelected = SelectedRow(lstPortfolioList);
+  source.portfolioSelected = lstPortfolioList->currentRow();
   source.deltaIndexText = lblDeltaIndex->text();
   chart->Form_Load();
 

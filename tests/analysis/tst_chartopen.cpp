@@ -78,10 +78,13 @@ class TestChartOpen : public QObject {
     const marketdata::Context ctx = fixture::MainContext(f.env);
     for (const char* name : {"Alpha", "beta", "gamma", "Delta", "abc", "Mid", "ZED", "KBANK", "PTT"})
       QVERIFY(chartfixture::MakeDatabase(ctx, name, chartfixture::RandomWalk(30, {2024, 6, 28}, 3)));
+    // The portfolio comes from its file, loaded with the list (the list keeps it sorted).
+    f.env.writeFile("data/Portfolio.sav", (PortfolioText("PTT") + "\r\n" + PortfolioText("KBANK") + "\r\n").toUtf8());
     f.loadList(
         "^IDX\tIDX\tN\tIndex\r\nB.BK\tbeta\tY\tb\r\nA.BK\tAlpha\tY\ta\r\nG.BK\tgamma\tY\tg\r\nD.BK\tDelta\tN\td\r\n");
     f.w->lstFoundPattern->addItems({FinderLine("ZED"), FinderLine("abc"), FinderLine("Mid")});
-    f.w->lstPortfolioList->addItems({PortfolioText("KBANK"), PortfolioText("PTT")});
+    f.w->CheckIndexEntry();  // as after the start-up load: the index line and the portfolio
+    QCOMPARE(f.w->lstPortfolioList->count(), 2);
     f.w->cboMinVolume->setCurrentText("0");
     f.w->ssTabMainMenu->setCurrentIndex(tab);
     QListWidget* list = tab == 1   ? f.w->lstYahooSecuritiesList
