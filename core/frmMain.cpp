@@ -18,6 +18,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   buildWindow();
   connect(ssTabMainMenu, &QTabWidget::currentChanged, this, [this](int) { ssTabMainMenu_Click(0); });
   connect(cmdExit, &KwButton::Click, this, &frmMain::cmdExit_Click);
+  connectListCommands();
   mstrWindowCaption = QStringLiteral(" Vantrel");
   setWindowTitle(mstrWindowCaption);
 }
@@ -33,6 +34,17 @@ void frmMain::Form_Load() {
   mdlGlobal::LoadMarkerRules(mdlGlobal::gstrStrengthMarker, mdlGlobal::gstrWeakMarker);
   dtpLastDateAs->setDate(mdlGlobal::FinderLastDate(platform::Today()));
   mIsStopDownload = true;
+}
+
+// ------------------------------------------------------------------ windows opened from the lists
+
+void frmMain::ShowCandleChart() {}
+
+void frmMain::ShowDownloadMainList() {}
+
+void frmMain::ShowAddEditStock(const QString& Caption, const StockListEntry& Entry) {
+  Q_UNUSED(Caption);
+  Q_UNUSED(Entry);
 }
 
 // ------------------------------------------------------------------ busy state
