@@ -1,6 +1,7 @@
 #pragma once
 // A main window after start-up for the stock list's commands: the menu items marked as at
 // start-up, and the windows that the lists open (chart, builder, stock editor) stood in for.
+#include <QLabel>
 #include <QListWidget>
 #include <QStringList>
 #include <functional>
@@ -48,6 +49,7 @@ struct ListFixture : MainWindowFixture {
   QString load(const QByteArray& bytes, const QString& name = QStringLiteral("main.txt")) {
     w->mIsLoadingList = true;
     const QString path = loadList(bytes, name);
+    w->lblYahooDataFolder->setToolTip(path);
     w->CheckIndexEntry();
     w->mIsLoadingList = false;
     boxes.clear();
