@@ -78,6 +78,7 @@ class TstContextMenu : public QObject {
   void quotePages();
   void pageThatCannotOpen();
   void viewChart();
+  void shownCaptions();
 };
 
 void TstContextMenu::itemsPerModeAndState_data() {
@@ -294,6 +295,20 @@ void TstContextMenu::viewChart() {
   f.w->PreparePopupMenu(QStringLiteral("FINDER"));
   f.w->mnuViewChart->trigger();
   QCOMPARE(f.sw->charts, 1);
+}
+
+// What the menu shows: an "&" in a caption is shown, not taken for a shortcut mark.
+void TstContextMenu::shownCaptions() {
+  ListFixture f;
+  QStringList shown;
+  for (QAction* a : f.w->mnuMainRoot->actions())
+    if (a->menu()) shown << a->iconText();
+  QCOMPARE(shown, (QStringList{"Quotes", "Charts", "News & Info", "Company", "Analyst Coverage", "Ownership",
+                               "Financials"}));
+  f.w->mstrCurrentStockName = QStringLiteral("M&M");
+  f.w->PreparePopupMenu(QStringLiteral("PORTFOLIO"));
+  QCOMPARE(f.w->mnuViewChart->iconText(), QStringLiteral("View Candlestick Chart for 'M&M'"));
+  QCOMPARE(f.w->mnuDeleteFromPortfolio->iconText(), QStringLiteral("Delete Stock 'M&M' from Portfolio"));
 }
 
 QTEST_MAIN(TstContextMenu)
