@@ -1,5 +1,6 @@
 #include "core/frmMain.h"
 
+#include <QAction>
 #include <QDateEdit>
 #include <QTabWidget>
 
@@ -7,6 +8,7 @@
 #include "button/kwbutton.h"
 #include "core/globals.h"
 #include "core/startup.h"
+#include "core/ui/frmDownloadMainList.h"
 #include "platform/clock.h"
 
 namespace {
@@ -19,6 +21,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   connect(ssTabMainMenu, &QTabWidget::currentChanged, this, [this](int) { ssTabMainMenu_Click(0); });
   connect(cmdExit, &KwButton::Click, this, &frmMain::cmdExit_Click);
   connectListCommands();
+  connect(mnuAddtoPortfolio, &QAction::triggered, this, &frmMain::mnuAddtoPortfolio_Click);
+  connect(mnuDeleteFromPortfolio, &QAction::triggered, this, &frmMain::mnuDeleteFromPortfolio_Click);
   mstrWindowCaption = QStringLiteral(" Vantrel");
   setWindowTitle(mstrWindowCaption);
 }
@@ -40,7 +44,7 @@ void frmMain::Form_Load() {
 
 void frmMain::ShowCandleChart() {}
 
-void frmMain::ShowDownloadMainList() {}
+void frmMain::ShowDownloadMainList() { frmDownloadMainList::ShowModal(*this); }
 
 void frmMain::ShowAddEditStock(const QString& Caption, const StockListEntry& Entry) {
   Q_UNUSED(Caption);

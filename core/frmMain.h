@@ -15,7 +15,8 @@
 //                                                      frmMain_download.cpp)
 //   pattern finder                                     analysis/ui/ (BuildFinderTab, frmMain_finder.cpp)
 //   portfolio and trade calculator                     portfolio/ui/ (BuildPortfolioTab,
-//                                                      BuildCalculatorTab, frmMain_portfolio.cpp)
+//                                                      BuildCalculatorTab, frmMain_portfolio.cpp,
+//                                                      frmMain_calculator.cpp, frmAddEditPortfolio)
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -23,6 +24,8 @@
 #include <QWidget>
 #include <array>
 #include <cstddef>
+
+#include "portfolio/portfoliofile.h"
 
 class KwButton;
 struct StockListEntry;
@@ -149,7 +152,8 @@ class frmMain : public QWidget {
   void SaveStockList(const QString& Path);
   bool IsInStockList(const QString& StockName, const QString& Suffix, bool IsYahooStockName) const;
   // After a list was loaded at start-up or by a switch: with more than one entry, the caution
-  // when the first entry is no index ("^"), else the index status line; then the portfolio.
+  // when the first entry is no index ("^"), else the index status line; then, for any list that
+  // loaded, the portfolio of its folder.
   void CheckIndexEntry();
   // Ticked entries of the stock list.
   int TickedCount() const;
@@ -158,16 +162,16 @@ class frmMain : public QWidget {
   // Enables the schedule, hi-speed, interval, host and time controls by the ticked entries.
   void ApplyTickRule();
 
-  // Remembered places of the stock editor and of the main-list builder, in twips; 0 and 0:
-  // none yet (the window is centred on this one).
+  // Where the stock editor and the main-list builder stood when they were last closed, in
+  // twips; 0 and 0: not yet (they open centred on this window).
   long frmAddEditStockTop = 0;
   long frmAddEditStockLeft = 0;
   long frmDownloadMainListTop = 0;
   long frmDownloadMainListLeft = 0;
 
   // ---------------------------------------------------------------- Windows opened from the lists
-  // Each opens a window that is built elsewhere; until that window exists they do nothing, and
-  // tests stand in for them.
+  // The windows the lists' commands open; tests stand in for them. The chart window and the
+  // stock editor are not opened from here yet: those two do nothing so far.
   // A new chart window for the selected tab's list ("View Candlestick Chart for ...").
   virtual void ShowCandleChart();
   // The main-list builder, modal, at its remembered place or centred on this window. A list it
@@ -221,10 +225,24 @@ class frmMain : public QWidget {
   QString mstrFinderStatusBoth;
 
   // ---------------------------------------------------------------- Portfolio (portfolio/ui)
-  QListWidget* lstPortfolioList = nullptr;
+  QListWidget* lstPortfolioList = nullptr;  // PortfolioLine texts, sorted, fixed-pitch font
+  QLabel* lblPortfolioHeading = nullptr;    // the column headings over the list
   KwButton* cmdExportPortfolio = nullptr;   // "Export"
   KwButton* cmdRefreshLastPrice = nullptr;  // "Refresh Last Price"
   QWidget* fraPortfolioPanel = nullptr;     // the portfolio button column (room for more controls)
+
+  // The portfolio editor's remembered position in twips; 0 and 0: none (centred on this window).
+  long frmAddEditPortfolioTop = 0;
+  long frmAddEditPortfolioLeft = 0;
+
+  // Appends the lines of the data folder's Portfolio.sav to the list (the caller empties it).
+  // False after an error, which was shown; the list then holds the lines read before it.
+  bool LoadPortfolio();
+  // Writes the list to Portfolio.sav, or deletes the file when the list is empty. False after
+  // an error, which was shown (also when the file did not load whole and so is not written).
+  bool SavePortfolio();
+  // Refreshes every line's last price and gain, then saves the portfolio.
+  void cmdRefreshLastPrice_Click();
 
   // ---------------------------------------------------------------- Trade calculator (portfolio/ui)
   QLineEdit* txtStockCode = nullptr;    // "Stock"
@@ -236,7 +254,24 @@ class frmMain : public QWidget {
   QLineEdit* txtMinComm = nullptr;      // "Min Comm."
   QLineEdit* txtBudget = nullptr;       // "Budget"
   QLineEdit* txtPriceMaxBuy = nullptr;  // "Price"
-  QWidget* fraCalculatorResults = nullptr;  // room for the ticker and the ladder
+  QLabel* lblQtyToTrade = nullptr;      // quantity to trade, after "="
+  QLabel* lblMaxToBuy = nullptr;        // "Units Max. Buy"
+  KwButton* cmdBuyNow = nullptr;        // "Buy Now"
+  KwButton* cmdSellNow = nullptr;       // "Sell Now"
+  KwButton* cmdReset = nullptr;         // "Reset" (no action)
+  std::array<QLabel*, 6> lblHeading{};     // "Units", "Price", "Amount", "Comm+Tax", "Total", "Gain/-Loss"
+  std::array<QLabel*, 7> lblTicker{};      // side, units, price, amount, comm+tax, total, gain
+  std::array<QLabel*, 70> lblBuyTarget{};  // the ladder: row r is 7r .. 7r + 6, columns as the ticker
+  QWidget* fraCalculatorResults = nullptr;  // the ticker and the ladder
+
+  // lblQtyToTrade from txtIniQty and cboDivBy (warns about a zero quantity after start-up).
+  void CalcQtyToTrade();
+  // lblMaxToBuy from the budget, the max-buy price and the costs.
+  void CalcMaxUnitsToBuy();
+  // Fills the ticker and the ladder for a purchase (Side "B") or a sale ("S").
+  void CalcTradeTicker(const QString& Side);
+  // Blanks the ticker and the ladder while the calculator tab is shown.
+  void ClearTradeTicker();
 
   // ---------------------------------------------------------------- About
   std::array<QLabel*, 2> lblSoftwareInfo{};  // version line, subtitle
@@ -350,6 +385,28 @@ class frmMain : public QWidget {
   void cmdStartFinder_Click();
   void optWhatPattern_Click(int Index);
 
+  // ---------------------------------------------------------------- Portfolio handlers (portfolio/ui)
+  void lstPortfolioList_Click();
+  // KeyCode: a Qt::Key; Shift: the keyboard modifiers.
+  void lstPortfolioList_KeyDown(int KeyCode, int Shift);
+  // Button: a Qt::MouseButton; X, Y: the pointer in the list's coordinates.
+  void lstPortfolioList_MouseDown(int Button, int Shift, double X, double Y);
+  void mnuAddtoPortfolio_Click();
+  void mnuDeleteFromPortfolio_Click();
+
+  // ---------------------------------------------------------------- Calculator handlers (portfolio/ui)
+  void cmdBuyNow_Click();
+  void cmdSellNow_Click();
+  void cboDivBy_Click();
+  void txtIniQty_LostFocus();
+  void txtComm_LostFocus();
+  void txtVAT_LostFocus();
+  void txtMinComm_LostFocus();
+  void txtBudget_LostFocus();
+  void txtPrice_LostFocus();
+  void txtPriceMaxBuy_LostFocus();
+  void txtStockCode_LostFocus();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -389,4 +446,5 @@ class frmMain : public QWidget {
   QList<QPointer<QWidget>> mHiddenWindows;
   bool mIsEnding = false;  // the program is ending: the close box asks nothing more
   std::array<int, kWorkKinds> mWorkCount{};  // BusyScope/BeginWork count per kind of work
+  portfolio::PortfolioFile mPortfolioFile;   // what the last portfolio load learnt about the file
 };

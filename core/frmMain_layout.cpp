@@ -88,9 +88,15 @@ StockListPane BuildStockListPane(frmMain& w, QWidget* page) {
 
   w.lstYahooSecuritiesList = named(new QListWidget(page), QStringLiteral("lstYahooSecuritiesList"));
   stocklistview::prepare(w.lstYahooSecuritiesList);
+  // A load hides the list while it fills it; the list keeps its place meanwhile, so the tab is
+  // not laid out and drawn anew around it.
+  QSizePolicy keepPlace = w.lstYahooSecuritiesList->sizePolicy();
+  keepPlace.setRetainSizeWhenHidden(true);
+  w.lstYahooSecuritiesList->setSizePolicy(keepPlace);
   stocklistview::addPlaceholder(w.lstYahooSecuritiesList);
 
   w.lblYahooListCount = named(new QLabel(page), QStringLiteral("lblYahooListCount"));
+  w.lblYahooListCount->setTextFormat(Qt::PlainText);  // refreshed after every line of a load
 
   auto* pathRow = new QHBoxLayout;
   pathRow->addWidget(uikit::caption(QStringLiteral("Stock list:"), page));

@@ -69,7 +69,7 @@ void frmMain::LoadSettings() {
   QString lastTab = Read(QStringLiteral("Main\\Last Tab"));
   if (mdlGlobal::Command().toUpper() == QStringLiteral("/SPREAD")) {
     ssTabMainMenu->setTabVisible(0, true);
-    // The trade calculator blanks its ticker and ladder here (ClearTradeTicker).
+    ClearTradeTicker();
   } else {
     ssTabMainMenu->setTabVisible(0, false);
     if (lastTab.isEmpty() || lastTab == QStringLiteral("0")) lastTab = QStringLiteral("1");
@@ -94,7 +94,8 @@ void frmMain::LoadSettings() {
   txtMinComm->setText(ReadOr(QStringLiteral("Margin\\Minimum Commission"), QStringLiteral("50")));
   txtBudget->setText(ReadOr(QStringLiteral("Margin\\Budget"), QStringLiteral("0.00")));
   txtPriceMaxBuy->setText(ReadOr(QStringLiteral("Margin\\Price Max Buy"), QStringLiteral("0.00")));
-  // The trade calculator computes its two derived figures here (CalcQtyToTrade, CalcMaxUnitsToBuy).
+  CalcQtyToTrade();
+  CalcMaxUnitsToBuy();
 
   // Stock list path.
   const QString listPath = ReadOr(QStringLiteral("Yahoo\\Working Folder"), QApplication::applicationDirPath());

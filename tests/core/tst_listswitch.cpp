@@ -333,11 +333,17 @@ void TstListSwitch::indexCheckAfterTheLoad() {
   QFETCH(QStringList, prompts);
 
   SwitchFixture f;
+  // The portfolio of the new list's folder replaces the one shown, with every list that loads.
+  const QByteArray holding = "ALPHA.BK B 14-Mar-08     1.00       1          100.00";
+  f.env.writeFile(QStringLiteral("data/Portfolio.sav"), holding + "\r\n");
   f.dialogs.answer(f.env.writeFile(QStringLiteral("data/other.txt"), file));
   f.w->cmdBrowseYahooData_Click();
   QCOMPARE(f.prompts(), prompts);
   for (const MsgBoxRequest& box : f.boxes.shown()) QCOMPARE(box.icon(), int(vbCritical));
   f.verifyShows(f.env.path(QStringLiteral("data/other.txt")), false);
+  QCOMPARE(f.w->lstPortfolioList->count(), 1);
+  QCOMPARE(f.w->lstPortfolioList->item(0)->text(), QString::fromLatin1(holding));
+  QVERIFY(f.w->cmdExportPortfolio->isEnabled());
 }
 
 // ------------------------------------------------------------------ busy

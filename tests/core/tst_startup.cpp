@@ -261,22 +261,24 @@ void TstStartup::startUpBoxesComeInFrontOfTheSplash() {
     bool splashUp = false, ownedBySplash = false, onTop = false, active = false;
   };
   QList<Seen> seen;
-  int pollsWhileInactive = 0;
   QTimer poll;
   poll.setInterval(5);
+  bool looking = false;  // the poll waits for the box's activation below; it is not re-entered meanwhile
   QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (looking) return;
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
-    // Activation follows the show through the event queue: give it up to a second before the
-    // box is taken as it stands.
-    if (QApplication::activeWindow() != box && ++pollsWhileInactive < 200) return;
-    pollsWhileInactive = 0;
+    looking = true;
+    // Activation arrives from the window system a moment after the box shows.
+    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == box; }, 2000);
+    looking = false;
     Seen s;
     s.text = box->text();
     s.splashUp = frmTitle::IsLoaded() && frmTitle::Get()->isVisible();
     s.ownedBySplash = s.splashUp && box->parentWidget() == frmTitle::Get();
     s.onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    s.active = QApplication::activeWindow() == box;
+    // Activation arrives through the window system's events.
+    s.active = QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }, 5000);
     seen << s;
     box->button(QMessageBox::Ok)->click();
   });

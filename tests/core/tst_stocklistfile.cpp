@@ -9,6 +9,7 @@
 #include "common/testenv.h"
 #include "core/globals.h"
 #include "core/stocklistfile.h"
+#include "platform/format.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ class TstStockListFile : public QObject {
   void itemText_data();
   void itemText();
   void texts();
+  void countLabelGroupsAsTheNumberFormat_data();
+  void countLabelGroupsAsTheNumberFormat();
   void getFolderPath_data();
   void getFolderPath();
 };
@@ -338,6 +341,23 @@ void TstStockListFile::texts() {
   QCOMPARE(stocklisttext::windowCaption(true, true), QStringLiteral(" Vantrel [Favorites Stock List]"));
   QCOMPARE(stocklisttext::windowCaption(false, true), QStringLiteral(" Vantrel"));
   QCOMPARE(stocklisttext::kInvalidFile, QStringLiteral("Invalid stock list text file!.   "));
+}
+
+void TstStockListFile::countLabelGroupsAsTheNumberFormat_data() {
+  QTest::addColumn<QString>("locale");
+  for (const char* name : {"C", "de_DE", "fr_FR", "en_IN"}) QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// The count label writes its numbers "#,##0" as the number format does, in the user's locale.
+void TstStockListFile::countLabelGroupsAsTheNumberFormat() {
+  QFETCH(QString, locale);
+  testsupport::TestEnv env;
+  QLocale::setDefault(QLocale(locale));
+  const auto formatted = [](int n) { return platform::Format(n, QStringLiteral("#,##0")); };
+  for (int n : {0, 7, 99, 999, 1000, 1200, 12345, 999999, 1000000, 1234567, 100000000, 2147483647, -1234})
+    QCOMPARE(stocklisttext::countLabel(n, n / 2 + 1),
+             QStringLiteral("Total selected ") + formatted(n) + QLatin1Char('/') + formatted(n / 2 + 1));
+  QLocale::setDefault(QLocale::c());
 }
 
 void TstStockListFile::getFolderPath_data() {

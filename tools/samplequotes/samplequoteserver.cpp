@@ -123,6 +123,7 @@ struct SampleQuoteServer::Impl {
   QStringList requests;
   std::optional<std::pair<QByteArray, int>> historyRaw;
   std::optional<std::pair<QByteArray, int>> quoteRaw;
+  ComponentPages components;
 
   std::optional<std::pair<QByteArray, int>> rawReply(bool quoteEndpoint) {
     std::lock_guard<std::mutex> lock(mutex);
@@ -242,6 +243,9 @@ SampleQuoteServer::SampleQuoteServer() : d(std::make_unique<Impl>()) {
   d->server.set_keep_alive_max_count(1);
   d->server.Get("/table.csv", [this](const httplib::Request& req, httplib::Response& res) { d->history(req, res); });
   d->server.Get("/d/quotes.csv", [this](const httplib::Request& req, httplib::Response& res) { d->quote(req, res); });
+  d->server.Get("/q/cp", [this](const httplib::Request& req, httplib::Response& res) {
+    if (d->begin(req, res, Fault::None)) d->components.serve(req, res, [this](int ms) { return d->wait(ms); });
+  });
 }
 
 SampleQuoteServer::~SampleQuoteServer() { stop(); }
@@ -315,6 +319,8 @@ void SampleQuoteServer::addUnknownSymbol(const QString& symbol) {
   std::lock_guard<std::mutex> lock(d->mutex);
   d->unknown.insert(symbol.toUpper());
 }
+
+ComponentPages& SampleQuoteServer::components() { return d->components; }
 
 QStringList SampleQuoteServer::requests() const {
   std::lock_guard<std::mutex> lock(d->mutex);

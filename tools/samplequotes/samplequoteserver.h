@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "componentpages.h"
+
 namespace samplequotes {
 
 enum class Fault {
@@ -58,6 +60,9 @@ class SampleQuoteServer {
   void clearRawReplies();
   // Symbols answered with the "Not Found" page (besides "UNKNOWN", empty and over-long ones).
   void addUnknownSymbol(const QString& symbol);
+
+  // The index component pages ("/q/cp"): their member lists and faults.
+  ComponentPages& components();
 
   // Raw request targets received so far ("/table.csv?s=AB%2DC%26D&a=..."), oldest first.
   QStringList requests() const;
