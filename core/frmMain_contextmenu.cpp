@@ -18,7 +18,8 @@ namespace {
 
 // The items PreparePopupMenu works on: named "mnu..." and marked with the Tag "1" at start-up.
 bool IsTagged(const QAction* item) {
-  return item->objectName().startsWith(QStringLiteral("mnu")) && item->property("Tag").toString() == QStringLiteral("1");
+  return item->objectName().startsWith(QStringLiteral("mnu")) &&
+         item->property("Tag").toString() == QStringLiteral("1");
 }
 
 void Show(QAction* item, bool shown = true) { item->setVisible(shown); }
@@ -102,7 +103,8 @@ void frmMain::PreparePopupMenu(const QString& Mode) {
       for (QAction* item : {mnuDeleteItem, mnuUpdateStock, mnuSelectClearOther, mnuAddtoFavorites, mnuAddtoPortfolio})
         Enable(item, false);
   } else if (Mode == QStringLiteral("FINDER") || Mode == QStringLiteral("PORTFOLIO")) {
-    for (const char* prefix : {"mnuQuotes", "mnuCharts", "mnuNewsInfo", "mnuCompany", "mnuAnalyst", "mnuOwner", "mnuFin"})
+    for (const char* prefix :
+         {"mnuQuotes", "mnuCharts", "mnuNewsInfo", "mnuCompany", "mnuAnalyst", "mnuOwner", "mnuFin"})
       for (QAction* item : tagged)
         if (item->objectName().startsWith(QLatin1String(prefix))) ShowEnabled(item);
     Show(mnuSeparator1);

@@ -159,7 +159,6 @@ void frmMain::AddToFavorites(bool IsAll) {
          platform::vbInformation);
   else
     Show(QLatin1Char('\'') + index.symbol + QStringLiteral("' (only first time created Favorites stock list) and '") +
-             stocklistview::entryOf(current).symbol +
-             QStringLiteral("' have been added to Favorites stock list.   "),
+             stocklistview::entryOf(current).symbol + QStringLiteral("' have been added to Favorites stock list.   "),
          platform::vbInformation);
 }

@@ -145,7 +145,8 @@ void frmMain::lstYahooSecuritiesList_MouseDown(int Button, int Shift, double X, 
   Q_UNUSED(Shift);
   if (Button != Qt::RightButton || IsBusyWith(Work::Download)) return;
   QListWidget* list = lstYahooSecuritiesList;
-  if (const QListWidgetItem* item = CurrentEntry(list)) mstrCurrentStockName = StockListItem::parse(item->text()).symbol;
+  if (const QListWidgetItem* item = CurrentEntry(list))
+    mstrCurrentStockName = StockListItem::parse(item->text()).symbol;
   PreparePopupMenu(QStringLiteral("DOWNLOAD"));
   mnuMainRoot->popup(list->viewport()->mapToGlobal(QPoint(int(X), int(Y))));
 }

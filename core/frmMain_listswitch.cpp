@@ -107,8 +107,7 @@ void frmMain::SwitchStockList() {
   lstFoundPattern->clear();
   for (QStringList* lines : {&mstrFinderResultPositive, &mstrFinderResultNegative, &mstrFinderResultBoth})
     lines->clear();
-  for (QString* status : {&mstrFinderStatusPositive, &mstrFinderStatusNegative, &mstrFinderStatusBoth})
-    status->clear();
+  for (QString* status : {&mstrFinderStatusPositive, &mstrFinderStatusNegative, &mstrFinderStatusBoth}) status->clear();
   lstPortfolioList->clear();
 
   if (!mIsKeepForms)

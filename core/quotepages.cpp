@@ -39,8 +39,7 @@ const QuotePage* QuotePageOf(const QString& item) {
 
 QUrl QuotePageUrl(const QString& host, const QuotePage& page, const QString& symbol) {
   // Everything but letters, digits and "-._~" is encoded, the symbol's UTF-8 bytes included.
-  const QByteArray address =
-      host.toUtf8() + page.path + QUrl::toPercentEncoding(symbol) + QByteArray(page.suffix);
+  const QByteArray address = host.toUtf8() + page.path + QUrl::toPercentEncoding(symbol) + QByteArray(page.suffix);
   return QUrl::fromEncoded(address, QUrl::StrictMode);
 }
 

@@ -44,12 +44,12 @@ const QStringList kCompany = QStringLiteral(
                                  .split(QLatin1Char(' '));
 
 // "pages=V company=v mnuX=V ...": later words win; every item not named is hidden.
-QMap<QString, QString> Expand(const QString& spec) {
+QMap<QString, QString> Expand(const QString& states) {
   QMap<QString, QString> out;
-  for (const QString& word : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+  for (const QString& word : states.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
     const QString name = word.section(QLatin1Char('='), 0, 0);
     const QString state = word.section(QLatin1Char('='), 1);
-    const QStringList names = name == QStringLiteral("pages") ? kPages
+    const QStringList names = name == QStringLiteral("pages")     ? kPages
                               : name == QStringLiteral("company") ? kCompany
                                                                   : QStringList{name};
     for (const QString& n : names) out[n] = state;
@@ -83,95 +83,123 @@ class TstContextMenu : public QObject {
 
 void TstContextMenu::itemsPerModeAndState_data() {
   QTest::addColumn<QString>("mode");
-  QTest::addColumn<QString>("list");        // "placeholder", "main", "favorites"
-  QTest::addColumn<QList<int>>("ticked");   // rows ticked
-  QTest::addColumn<int>("current");         // current row of the stock list, -1 none
-  QTest::addColumn<QString>("stock");       // the Current stock
-  QTest::addColumn<QString>("busy");        // "", "download", "finder" (a paused run counts)
+  QTest::addColumn<QString>("list");       // "placeholder", "main", "favorites"
+  QTest::addColumn<QList<int>>("ticked");  // rows ticked
+  QTest::addColumn<int>("current");        // current row of the stock list, -1 none
+  QTest::addColumn<QString>("stock");      // the Current stock
+  QTest::addColumn<QString>("busy");       // "", "download", "finder" (a paused run counts)
   QTest::addColumn<QString>("expected");
   QTest::addColumn<QStringList>("captions");  // "item=caption"
 
   const QList<int> none;
-  QTest::newRow("stock list, no list loaded") << "DOWNLOAD" << "placeholder" << none << 0 << "" << ""
+  QTest::newRow("stock list, no list loaded") << "DOWNLOAD"
+                                              << "placeholder" << none << 0 << ""
+                                              << ""
                                               << "mnuDownloadMainList=V" << QStringList{};
-  QTest::newRow("stock list, an entry")
-      << "DOWNLOAD" << "main" << QList<int>{1} << 1 << "S1.BK" << "" << kDownload
-      << QStringList{"mnuViewChart=View Candlestick Chart for 'S1.BK'",
-                     "mnuAddtoPortfolio=Add Stock 'S1.BK' to Portfolio . . .",
-                     "mnuAddNewStock=Create New Stock to Main List . . .",
-                     "mnuAddtoFavorites=Add 'S1.BK' to Favorites List",
-                     "mnuDeleteItem=Delete 'S1.BK' from Main List",
-                     "mnuDeleteAllSelectedItems=Delete All Selected Items from Main List",
-                     "mnuSelectClearOther=Select only 'S1.BK' and Unselected others",
-                     "mnuUpdateStock=Update Stock 'S1.BK' . . ."};
+  QTest::newRow("stock list, an entry") << "DOWNLOAD"
+                                        << "main" << QList<int>{1} << 1 << "S1.BK"
+                                        << "" << kDownload
+                                        << QStringList{
+                                               "mnuViewChart=View Candlestick Chart for 'S1.BK'",
+                                               "mnuAddtoPortfolio=Add Stock 'S1.BK' to Portfolio . . .",
+                                               "mnuAddNewStock=Create New Stock to Main List . . .",
+                                               "mnuAddtoFavorites=Add 'S1.BK' to Favorites List",
+                                               "mnuDeleteItem=Delete 'S1.BK' from Main List",
+                                               "mnuDeleteAllSelectedItems=Delete All Selected Items from Main List",
+                                               "mnuSelectClearOther=Select only 'S1.BK' and Unselected others",
+                                               "mnuUpdateStock=Update Stock 'S1.BK' . . ."};
   QTest::newRow("stock list, a symbol with &")
-      << "DOWNLOAD" << "main" << none << 1 << "M&M" << "" << kDownload
+      << "DOWNLOAD"
+      << "main" << none << 1 << "M&M"
+      << "" << kDownload
       << QStringList{"mnuViewChart=View Candlestick Chart for 'M&&M'", "mnuUpdateStock=Update Stock 'M&&M' . . .",
                      "mnuAddtoPortfolio=Add Stock 'M&&M' to Portfolio . . ."};
   QTest::newRow("stock list, the index line")
-      << "DOWNLOAD" << "main" << none << 0 << "^IDX" << ""
-      << kDownload + "company=v mnuQuotesComponents=V mnuDeleteItem=v mnuAddtoFavorites=v" << QStringList{};
+      << "DOWNLOAD"
+      << "main" << none << 0 << "^IDX"
+      << "" << kDownload + "company=v mnuQuotesComponents=V mnuDeleteItem=v mnuAddtoFavorites=v" << QStringList{};
   QTest::newRow("stock list, two ticked")
-      << "DOWNLOAD" << "main" << QList<int>{2, 3} << 1 << "S1.BK" << ""
-      << kDownload + "mnuDeleteAllSelectedItems=V mnuAddAllSelectToFavorites=V" << QStringList{};
-  QTest::newRow("stock list, index ticked with two others")
-      << "DOWNLOAD" << "main" << QList<int>{0, 2, 3} << 1 << "S1.BK" << "" << kDownload << QStringList{};
+      << "DOWNLOAD"
+      << "main" << QList<int>{2, 3} << 1 << "S1.BK"
+      << "" << kDownload + "mnuDeleteAllSelectedItems=V mnuAddAllSelectToFavorites=V" << QStringList{};
+  QTest::newRow("stock list, index ticked with two others") << "DOWNLOAD"
+                                                            << "main" << QList<int>{0, 2, 3} << 1 << "S1.BK"
+                                                            << "" << kDownload << QStringList{};
   QTest::newRow("stock list, index line, two ticked")
-      << "DOWNLOAD" << "main" << QList<int>{2, 3} << 0 << "^IDX" << ""
+      << "DOWNLOAD"
+      << "main" << QList<int>{2, 3} << 0 << "^IDX"
+      << ""
       << kDownload +
              "company=v mnuQuotesComponents=V mnuDeleteItem=v mnuAddtoFavorites=v mnuDeleteAllSelectedItems=V "
              "mnuAddAllSelectToFavorites=V"
       << QStringList{};
   QTest::newRow("favorites list")
-      << "DOWNLOAD" << "favorites" << QList<int>{2, 3} << 2 << "S2.BK" << ""
+      << "DOWNLOAD"
+      << "favorites" << QList<int>{2, 3} << 2 << "S2.BK"
+      << ""
       << kDownload +
              "mnuDownloadMainList=v mnuDeleteAllSelectedItems=V mnuAddtoFavorites=- mnuAddAllSelectToFavorites=- "
              "mnuGotoFavorites=- mnuGotoMain=V"
       << QStringList{"mnuDeleteItem=Delete 'S2.BK' from Favorites List",
                      "mnuDeleteAllSelectedItems=Delete All Selected Items from Favorites List",
                      "mnuAddNewStock=Create New Stock to Favorites List . . ."};
-  QTest::newRow("finder list") << "FINDER" << "main" << none << 0 << "S7.BK" << ""
-                               << kPagesAndChart + "mnuAddtoPortfolio=V mnuAddtoFavorites=V mnuGotoFavorites=V"
+  QTest::newRow("finder list") << "FINDER"
+                               << "main" << none << 0 << "S7.BK"
+                               << "" << kPagesAndChart + "mnuAddtoPortfolio=V mnuAddtoFavorites=V mnuGotoFavorites=V"
                                << QStringList{"mnuAddtoFavorites=Add 'S7.BK' to Favorites List",
                                               "mnuAddtoPortfolio=Add Stock 'S7.BK' to Portfolio . . ."};
   QTest::newRow("finder list, an index")
-      << "FINDER" << "main" << none << 0 << "^IDX" << ""
+      << "FINDER"
+      << "main" << none << 0 << "^IDX"
+      << ""
       << kPagesAndChart + "company=v mnuQuotesComponents=V mnuAddtoPortfolio=V mnuAddtoFavorites=V mnuGotoFavorites=V"
       << QStringList{};
-  QTest::newRow("finder list over the favorites") << "FINDER" << "favorites" << none << 0 << "S7.BK" << ""
-                                                  << kPagesAndChart + "mnuAddtoPortfolio=V mnuGotoMain=V"
-                                                  << QStringList{};
-  QTest::newRow("finder list during a download") << "FINDER" << "main" << none << 0 << "S7.BK" << "download"
-                                                 << kPagesAndChart + "mnuAddtoPortfolio=v mnuAddtoFavorites=V"
-                                                 << QStringList{};
-  QTest::newRow("portfolio list")
-      << "PORTFOLIO" << "main" << none << 0 << "S7.BK" << ""
-      << kPagesAndChart + "mnuAddtoPortfolio=V mnuDeleteFromPortfolio=V mnuGotoFavorites=V"
-      << QStringList{"mnuAddtoPortfolio=Update Portfolio for Stock 'S7.BK' . . .",
-                     "mnuDeleteFromPortfolio=Delete Stock 'S7.BK' from Portfolio"};
+  QTest::newRow("finder list over the favorites")
+      << "FINDER"
+      << "favorites" << none << 0 << "S7.BK"
+      << "" << kPagesAndChart + "mnuAddtoPortfolio=V mnuGotoMain=V" << QStringList{};
+  QTest::newRow("finder list during a download")
+      << "FINDER"
+      << "main" << none << 0 << "S7.BK"
+      << "download" << kPagesAndChart + "mnuAddtoPortfolio=v mnuAddtoFavorites=V" << QStringList{};
+  QTest::newRow("portfolio list") << "PORTFOLIO"
+                                  << "main" << none << 0 << "S7.BK"
+                                  << ""
+                                  << kPagesAndChart + "mnuAddtoPortfolio=V mnuDeleteFromPortfolio=V mnuGotoFavorites=V"
+                                  << QStringList{"mnuAddtoPortfolio=Update Portfolio for Stock 'S7.BK' . . .",
+                                                 "mnuDeleteFromPortfolio=Delete Stock 'S7.BK' from Portfolio"};
   QTest::newRow("portfolio list, an index, favorites")
-      << "PORTFOLIO" << "favorites" << none << 0 << "^IDX" << ""
+      << "PORTFOLIO"
+      << "favorites" << none << 0 << "^IDX"
+      << ""
       << kPagesAndChart + "company=v mnuQuotesComponents=V mnuAddtoPortfolio=V mnuDeleteFromPortfolio=V mnuGotoMain=V"
       << QStringList{};
   QTest::newRow("portfolio list during a download")
-      << "PORTFOLIO" << "main" << none << 0 << "S7.BK" << "download"
-      << kPagesAndChart + "mnuAddtoPortfolio=v mnuDeleteFromPortfolio=V" << QStringList{};
+      << "PORTFOLIO"
+      << "main" << none << 0 << "S7.BK"
+      << "download" << kPagesAndChart + "mnuAddtoPortfolio=v mnuDeleteFromPortfolio=V" << QStringList{};
   // A paused finder run lets the stock list and the finder list open their menus, but no list
   // switch may pull the list from under the run.
   QTest::newRow("stock list during a paused finder run")
-      << "DOWNLOAD" << "main" << none << 1 << "S1.BK" << "finder"
-      << kDownload + "mnuGotoFavorites=- mnuDownloadMainList=v" << QStringList{};
+      << "DOWNLOAD"
+      << "main" << none << 1 << "S1.BK"
+      << "finder" << kDownload + "mnuGotoFavorites=- mnuDownloadMainList=v" << QStringList{};
   QTest::newRow("favorites list during a paused finder run")
-      << "DOWNLOAD" << "favorites" << none << 1 << "S1.BK" << "finder"
+      << "DOWNLOAD"
+      << "favorites" << none << 1 << "S1.BK"
+      << "finder"
       << kDownload +
              "mnuDownloadMainList=v mnuAddtoFavorites=- mnuAddAllSelectToFavorites=- mnuGotoFavorites=- mnuGotoMain=-"
       << QStringList{};
   QTest::newRow("finder list during a paused finder run")
-      << "FINDER" << "favorites" << none << 0 << "S7.BK" << "finder"
-      << kPagesAndChart + "mnuAddtoPortfolio=V" << QStringList{};
+      << "FINDER"
+      << "favorites" << none << 0 << "S7.BK"
+      << "finder" << kPagesAndChart + "mnuAddtoPortfolio=V" << QStringList{};
   // A Current stock left over from another list names no entry of this one.
   QTest::newRow("stock list without a current entry")
-      << "DOWNLOAD" << "main" << none << -1 << "S7.BK" << ""
+      << "DOWNLOAD"
+      << "main" << none << -1 << "S7.BK"
+      << ""
       << kDownload + "mnuDeleteItem=v mnuUpdateStock=v mnuSelectClearOther=v mnuAddtoFavorites=v mnuAddtoPortfolio=v"
       << QStringList{};
 }
@@ -207,7 +235,8 @@ void TstContextMenu::itemsPerModeAndState() {
   QStringList wrong;
   for (const QAction* a : MenuItems(*w)) {
     const QString should = want.value(a->objectName(), QStringLiteral("-"));
-    if (StateOf(a) != should) wrong << a->objectName() + QStringLiteral(" is ") + StateOf(a) + QStringLiteral(", not ") + should;
+    if (StateOf(a) != should)
+      wrong << a->objectName() + QStringLiteral(" is ") + StateOf(a) + QStringLiteral(", not ") + should;
   }
   QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
   for (const QString& pair : captions) {
@@ -253,10 +282,22 @@ void TstContextMenu::quotePages_data() {
     QTest::newRow(p[0]) << p[0] << p[1] << "ABC" << QString::fromLatin1(p[2]) + QString::fromLatin1(p[3]);
 
   // The symbol never changes the query: it is percent-encoded.
-  QTest::newRow("M&M") << "mnuQuotesSummary" << "Summary" << "M&M" << "/q?s=M%26M";
-  QTest::newRow("index") << "mnuQuotesComponents" << "Components" << "^SET" << "/q/cp?s=%5ESET";
-  QTest::newRow("blank, #, +") << "mnuChartsBasic" << "Basic Chart" << "A B#C+D" << "/q/bc?s=A%20B%23C%2BD&t=3m&q=c";
-  QTest::newRow("=, ?, /, %") << "mnuFinIncome" << "Income Statement" << "X=1?/%" << "/q/is?s=X%3D1%3F%2F%25&annual";
+  QTest::newRow("M&M") << "mnuQuotesSummary"
+                       << "Summary"
+                       << "M&M"
+                       << "/q?s=M%26M";
+  QTest::newRow("index") << "mnuQuotesComponents"
+                         << "Components"
+                         << "^SET"
+                         << "/q/cp?s=%5ESET";
+  QTest::newRow("blank, #, +") << "mnuChartsBasic"
+                               << "Basic Chart"
+                               << "A B#C+D"
+                               << "/q/bc?s=A%20B%23C%2BD&t=3m&q=c";
+  QTest::newRow("=, ?, /, %") << "mnuFinIncome"
+                              << "Income Statement"
+                              << "X=1?/%"
+                              << "/q/is?s=X%3D1%3F%2F%25&annual";
 }
 
 void TstContextMenu::quotePages() {
@@ -303,8 +344,8 @@ void TstContextMenu::shownCaptions() {
   QStringList shown;
   for (QAction* a : f.w->mnuMainRoot->actions())
     if (a->menu()) shown << a->iconText();
-  QCOMPARE(shown, (QStringList{"Quotes", "Charts", "News & Info", "Company", "Analyst Coverage", "Ownership",
-                               "Financials"}));
+  QCOMPARE(shown,
+           (QStringList{"Quotes", "Charts", "News & Info", "Company", "Analyst Coverage", "Ownership", "Financials"}));
   f.w->mstrCurrentStockName = QStringLiteral("M&M");
   f.w->PreparePopupMenu(QStringLiteral("PORTFOLIO"));
   QCOMPARE(f.w->mnuViewChart->iconText(), QStringLiteral("View Candlestick Chart for 'M&M'"));

@@ -95,8 +95,8 @@ void TstListEvents::tickChanges() {
 
   QCOMPARE(w->lblYahooListCount->text(), label);
   QVERIFY(w->mIsUpdateYahooList);
-  for (QWidget* c : std::initializer_list<QWidget*>{w->chkEnableSchedule, w->cboEveryMinute, w->cboHostList,
-                                                    w->dtpSchedule})
+  for (QWidget* c :
+       std::initializer_list<QWidget*>{w->chkEnableSchedule, w->cboEveryMinute, w->cboHostList, w->dtpSchedule})
     QCOMPARE(c->isEnabled(), downloadControls);
   QCOMPARE(w->chkHiSpeedMode->isEnabled(), hiSpeed);
 }
@@ -151,8 +151,8 @@ void TstListEvents::keys_data() {
 
   const int del = Qt::Key_Delete;
   const QString confirm = QStringLiteral("Please confirm to delete 'S2.BK' from current list.    ");
-  QTest::newRow("Delete on the index") << 1 << 0 << del << false
-                                       << QStringList{"The index could not be deleted!.  "} << "before";
+  QTest::newRow("Delete on the index") << 1 << 0 << del << false << QStringList{"The index could not be deleted!.  "}
+                                       << "before";
   QTest::newRow("another key on the index") << 1 << 0 << int(Qt::Key_Down) << false << QStringList{} << "^IDX";
   QTest::newRow("Delete on an entry") << 1 << 2 << del << false << QStringList{confirm} << "S2.BK";
   QTest::newRow("Delete during other work") << 1 << 2 << del << true << QStringList{} << "before";
@@ -180,7 +180,8 @@ void TstListEvents::keys() {
 
   QTest::keyClick(list, Qt::Key(key));
   QCOMPARE(f.prompts(), prompts);
-  if (!prompts.isEmpty()) QCOMPARE(f.boxes.shown()[0].icon(), int(prompts[0].startsWith("The index") ? vbExclamation : vbCritical));
+  if (!prompts.isEmpty())
+    QCOMPARE(f.boxes.shown()[0].icon(), int(prompts[0].startsWith("The index") ? vbExclamation : vbCritical));
   QCOMPARE(w->mstrCurrentStockName, stock);
   QCOMPARE(list->count(), 4);
 }
@@ -291,8 +292,8 @@ void TstListEvents::deleteEntry_data() {
   QTest::newRow("database deleted") << "" << okOk
                                     << QStringList{confirm, question, "Database file 'S2.MDB' has been deleted.   "}
                                     << true << false;
-  QTest::newRow("database kept") << "" << QList<int>{int(vbOK), int(vbCancel)} << QStringList{confirm, question}
-                                 << true << true;
+  QTest::newRow("database kept") << "" << QList<int>{int(vbOK), int(vbCancel)} << QStringList{confirm, question} << true
+                                 << true;
   QTest::newRow("Cancel") << "" << QList<int>{int(vbCancel)} << QStringList{confirm} << false << true;
   QTest::newRow("no database") << "noDatabase" << okOk
                                << QStringList{confirm, question, "Database file 'S2.MDB' was not found!.     "} << true
@@ -306,10 +307,10 @@ void TstListEvents::deleteEntry_data() {
   QTest::newRow("the favorites file names it") << "inFavorites" << okOk << QStringList{confirm} << true << true;
   QTest::newRow("the main list names it") << "favorites inMain" << okOk << QStringList{confirm} << true << true;
   QTest::newRow("the favorites list, main list without it") << "favorites" << okOk
-                                                             << QStringList{confirm, question,
-                                                                            "Database file 'S2.MDB' has been "
-                                                                            "deleted.   "}
-                                                             << true << false;
+                                                            << QStringList{confirm, question,
+                                                                           "Database file 'S2.MDB' has been "
+                                                                           "deleted.   "}
+                                                            << true << false;
   QTest::newRow("no current entry") << "noCurrent" << okOk << QStringList{} << false << true;
   QTest::newRow("a name leaving the data folder")
       << "outside" << okOk
@@ -334,8 +335,7 @@ void TstListEvents::deleteEntry() {
   const QString path = f.load(bytes, words.contains("favorites") ? "FavoritesList.sav" : "main.txt");
   if (words.contains("favorites")) {
     w->mIsFavoritesList = true;
-    w->mstrWorkingPath =
-        f.env.writeFile("data/main.txt", words.contains("inMain") ? ListBytes(4, 0) : ListBytes(2, 0));
+    w->mstrWorkingPath = f.env.writeFile("data/main.txt", words.contains("inMain") ? ListBytes(4, 0) : ListBytes(2, 0));
   }
   if (words.contains("inFavorites")) f.env.writeFile("data/FavoritesList.sav", ListBytes(3, 0));
   QString database = DbPath(f, "S2");
@@ -379,18 +379,19 @@ void TstListEvents::deleteTickedEntries_data() {
   QTest::addColumn<bool>("inFavorites");  // the favorites file names S3
   QTest::addColumn<int>("answer");
   QTest::addColumn<QStringList>("prompts");
-  QTest::addColumn<QStringList>("left");  // entries' local names left in the list
+  QTest::addColumn<QStringList>("left");       // entries' local names left in the list
   QTest::addColumn<QStringList>("databases");  // databases left
 
   auto ask = [](int n) {
-    return QStringLiteral("There are stock %1 items will be deleted as well as its database files that may no longer "
-                          "use, please confirm to continue.  ")
+    return QStringLiteral(
+               "There are stock %1 items will be deleted as well as its database files that may no longer "
+               "use, please confirm to continue.  ")
         .arg(n);
   };
   const QString done = QStringLiteral("All seleted items have been deleted as well as its database files. ");
   const QStringList all{"IDX", "S1", "S2", "S3"};
-  QTest::newRow("only the index line ticked") << QList<int>{0} << false << int(vbOK) << QStringList{ask(0), done}
-                                              << all << all;
+  QTest::newRow("only the index line ticked")
+      << QList<int>{0} << false << int(vbOK) << QStringList{ask(0), done} << all << all;
   QTest::newRow("two ticked, the index line too")
       << QList<int>{0, 1, 3} << false << int(vbOK) << QStringList{ask(2), done} << QStringList{"IDX", "S2"}
       << QStringList{"IDX", "S2"};
@@ -456,12 +457,12 @@ void TstListEvents::tickCommands_data() {
   QTest::newRow("Select All") << "mnuSelectAll" << false << 5 << all << 0 << "Total selected 12/12" << true << true;
   QTest::newRow("Unselected All") << "mnuUnselectedAll" << false << 5 << QList<int>{} << 0 << "Total selected 0/12"
                                   << false << true;
-  QTest::newRow("Select on the third entry") << "mnuSelectClearOther" << false << 2 << QList<int>{2} << 2
-                                             << "Total selected 1/12" << false << true;
-  QTest::newRow("Select without a current entry") << "mnuSelectClearOther" << false << -1 << QList<int>{0, 1, 2} << -1
-                                                  << "Total selected 3/12" << false << false;
-  QTest::newRow("Select All on the placeholder") << "mnuSelectAll" << true << 0 << QList<int>{} << 0 << "" << false
-                                                 << false;
+  QTest::newRow("Select on the third entry")
+      << "mnuSelectClearOther" << false << 2 << QList<int>{2} << 2 << "Total selected 1/12" << false << true;
+  QTest::newRow("Select without a current entry")
+      << "mnuSelectClearOther" << false << -1 << QList<int>{0, 1, 2} << -1 << "Total selected 3/12" << false << false;
+  QTest::newRow("Select All on the placeholder")
+      << "mnuSelectAll" << true << 0 << QList<int>{} << 0 << "" << false << false;
 }
 
 void TstListEvents::tickCommands() {

@@ -119,10 +119,10 @@ void TstListSwitch::browse_data() {
   // No keeps the flag: the new list is offered for saving at the next switch.
   QTest::newRow("changed, No") << true << int(vbNo) << "pick" << QStringList{kOfferBrowse} << false << true;
   // The offer comes before the dialog: what was saved stays saved when nothing opens.
-  QTest::newRow("changed, Yes, cancelled") << true << int(vbYes) << "cancel" << QStringList{kOfferBrowse} << true
-                                           << false;
-  QTest::newRow("changed, No, file gone") << true << int(vbNo) << "gone" << QStringList{kOfferBrowse, kNotFound}
-                                          << false << false;
+  QTest::newRow("changed, Yes, cancelled")
+      << true << int(vbYes) << "cancel" << QStringList{kOfferBrowse} << true << false;
+  QTest::newRow("changed, No, file gone")
+      << true << int(vbNo) << "gone" << QStringList{kOfferBrowse, kNotFound} << false << false;
   QTest::newRow("dialog fails") << false << 0 << "fail" << QStringList{QStringLiteral("no dialog")} << false << false;
 }
 
@@ -149,7 +149,7 @@ void TstListSwitch::browse() {
   QCOMPARE(f.prompts(), prompts);
   for (const MsgBoxRequest& box : f.boxes.shown()) {
     QCOMPARE(box.title, box.prompt == QStringLiteral("no dialog") ? QStringLiteral("Open Database or Text Error")
-                                                                   : mdlGlobal::gstrSoftwareTitle);
+                                                                  : mdlGlobal::gstrSoftwareTitle);
     if (box.prompt == kOfferBrowse) QCOMPARE(box.style, int(vbQuestion | vbYesNo));
     if (box.prompt == kNotFound) QCOMPARE(box.icon(), int(vbExclamation));
   }
@@ -247,12 +247,12 @@ void TstListSwitch::backToMainWhenTheMainFileIsGone() {
 // ------------------------------------------------------------------ a new main list
 
 void TstListSwitch::newMainList_data() {
-  QTest::addColumn<QString>("list");   // "main", "favorites", "placeholder"
+  QTest::addColumn<QString>("list");  // "main", "favorites", "placeholder"
   QTest::addColumn<bool>("changed");
-  QTest::addColumn<bool>("builds");    // the builder hands a new list back
+  QTest::addColumn<bool>("builds");  // the builder hands a new list back
   QTest::addColumn<QList<int>>("answers");
   QTest::addColumn<QStringList>("prompts");
-  QTest::addColumn<int>("builders");   // times the builder opened
+  QTest::addColumn<int>("builders");  // times the builder opened
 
   const QList<int> none;
   QTest::newRow("from the main list") << "main" << false << true << none << QStringList{} << 1;
@@ -303,7 +303,8 @@ void TstListSwitch::newMainList() {
 
   w->mnuDownloadMainList->trigger();
   QCOMPARE(f.prompts(), prompts);
-  if (!prompts.isEmpty()) QCOMPARE(f.boxes.shown()[0].style, int(vbQuestion | (list == "placeholder" ? vbOKCancel : vbYesNo)));
+  if (!prompts.isEmpty())
+    QCOMPARE(f.boxes.shown()[0].style, int(vbQuestion | (list == "placeholder" ? vbOKCancel : vbYesNo)));
   QCOMPARE(f.sw->builders, builders);
   QCOMPARE(f.dialogs.shown().size(), 0);
   const bool opened = builds && builders > 0;
@@ -364,7 +365,8 @@ void TstListSwitch::noSwitchWhileBusy() {
   if (busy == QStringLiteral("finder")) w->cmdStartFinder->setCaption(QStringLiteral("Stop Finder"));
   if (busy == QStringLiteral("download")) w->cmdImportYahoo->setCaption(QStringLiteral("Stop Download"));
   std::unique_ptr<frmMain::BusyScope> refresh;
-  if (busy == QStringLiteral("refresh")) refresh = std::make_unique<frmMain::BusyScope>(*w, frmMain::Work::PriceRefresh);
+  if (busy == QStringLiteral("refresh"))
+    refresh = std::make_unique<frmMain::BusyScope>(*w, frmMain::Work::PriceRefresh);
 
   w->cmdBrowseYahooData_Click();
   w->cmdSwitchMainFavorites_Click();
@@ -390,11 +392,11 @@ void TstListSwitch::addToFavorites_data() {
   QTest::addColumn<QByteArray>("list");
   QTest::addColumn<QList<int>>("ticked");
   QTest::addColumn<int>("current");
-  QTest::addColumn<QString>("finderStock");   // set: the command comes from the finder list
+  QTest::addColumn<QString>("finderStock");  // set: the command comes from the finder list
   QTest::addColumn<bool>("all");
   QTest::addColumn<QList<int>>("answers");
   QTest::addColumn<QStringList>("prompts");
-  QTest::addColumn<QByteArray>("after");      // the favorites file afterwards ("<missing>": none)
+  QTest::addColumn<QByteArray>("after");  // the favorites file afterwards ("<missing>": none)
 
   const QByteArray none = "<none>";
   const QByteArray list = ListBytes(4, 0);
@@ -408,8 +410,9 @@ void TstListSwitch::addToFavorites_data() {
   const QString ready = QStringLiteral("The selected stock '%1' is ready in favorites stock list!.  ");
   const QString noneAdded = QStringLiteral("'There is no stock add to favorites list.   ");
   auto confirm = [](int n) {
-    return QStringLiteral("There are stock %1 items will be added into favorites stock list, please confirm to "
-                          "continue.    ")
+    return QStringLiteral(
+               "There are stock %1 items will be added into favorites stock list, please confirm to "
+               "continue.    ")
         .arg(n);
   };
 
@@ -449,17 +452,19 @@ void TstListSwitch::addToFavorites_data() {
       << idx + s1 << list << QList<int>{1, 2, 3} << 1 << "" << true << ok
       << QStringList{confirm(3), ready.arg("S1.BK"), "'There are stock 2 items have been added to favorites list.   "}
       << idx + s1 + s2 + s3;
-  QTest::newRow("ticked ones, Cancel") << idx << list << QList<int>{1, 2} << 1 << "" << true << QList<int>{int(vbCancel)}
-                                       << QStringList{confirm(2)} << idx;
+  QTest::newRow("ticked ones, Cancel") << idx << list << QList<int>{1, 2} << 1 << "" << true
+                                       << QList<int>{int(vbCancel)} << QStringList{confirm(2)} << idx;
   // The favorites file is read as a stock list: comments, LF line ends.
   QTest::newRow("file with a comment and LF line ends")
       << QByteArray("; my favorites\n^IDX\tIDX\tY\tName 0\nS1.BK\tS1\tY\tName 1\n") << list << QList<int>{1, 2} << 1
-      << "" << true << ok << QStringList{confirm(2), ready.arg("S1.BK"), "'There are stock 1 items have been added to favorites list.   "}
+      << "" << true << ok
+      << QStringList{confirm(2), ready.arg("S1.BK"), "'There are stock 1 items have been added to favorites list.   "}
       << QByteArray("; my favorites\n^IDX\tIDX\tY\tName 0\nS1.BK\tS1\tY\tName 1\n") + s2;
   // One symbol ticked twice goes in once.
   QTest::newRow("one symbol ticked twice")
-      << idx << QByteArray("^IDX\tIDX\tN\tName 0\r\nA.BK\tA\tY\tFirst\r\nA.BK\tA2\tY\tSecond\r\n") << noTicks << 1
-      << "" << true << ok << QStringList{confirm(2), ready.arg("A.BK"), "'There are stock 1 items have been added to favorites list.   "}
+      << idx << QByteArray("^IDX\tIDX\tN\tName 0\r\nA.BK\tA\tY\tFirst\r\nA.BK\tA2\tY\tSecond\r\n") << noTicks << 1 << ""
+      << true << ok
+      << QStringList{confirm(2), ready.arg("A.BK"), "'There are stock 1 items have been added to favorites list.   "}
       << idx + "A.BK\tA\tY\tFirst\r\n";
   QTest::newRow("a bad line in the file")
       << idx + "TOOLONGSYMBOL\tX\tY\tx\r\n" << list << noTicks << 2 << "" << false << noAnswers
