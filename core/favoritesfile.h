@@ -16,7 +16,7 @@ QString FavoritesPath(const QString& dataFolder);
 // The symbols of a favorites file, read by the stock list file's reading rules (comments and
 // short lines skipped, any line end), compared later in their exact case.
 struct FavoritesSymbols {
-  bool readable = false;  // the file could be opened and read to its end
+  bool readable = false;  // the file could be opened (symbols holds what was read)
   QString errorText;      // a line stopped the reading (over-long field, refused local name)
   QSet<QString> symbols;
 
