@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/localname.h"
+
 namespace databasecleanup {
 
 QString NameKey(const QString& localName) { return localName.trimmed().toCaseFolded(); }
@@ -23,7 +25,7 @@ Outcome DeleteDatabase(const QString& dataFolder, const QString& localName, cons
     return outcome;
   }
   // Only a plain file name inside the data folder: no folder of its own, no way out of it.
-  if (dataFolder.isEmpty() || localName.trimmed().isEmpty() || !StockListFile::isSafeLocalName(localName)) {
+  if (dataFolder.isEmpty() || localName.trimmed().isEmpty() || !platform::IsSafeLocalName(localName)) {
     outcome.fate = Fate::Failed;
     outcome.errorText = QStringLiteral("the name does not stay inside the data folder");
     return outcome;

@@ -35,14 +35,12 @@ frmMain* frmMain::instance() { return gMainWindow; }
 
 void frmMain::Form_Load() {
   LoadSettings();
-  mdlGlobal::LoadMarkerRules(mdlGlobal::gstrStrengthMarker, mdlGlobal::gstrWeakMarker);
+  mdlGlobal::LoadMarkerRules(mdlGlobal::gstrStrengthMarker, mdlGlobal::gstrWeakMarker, mdlGlobal::gstrRegistryRoot);
   dtpLastDateAs->setDate(mdlGlobal::FinderLastDate(platform::Today()));
   mIsStopDownload = true;
 }
 
 // ------------------------------------------------------------------ windows opened from the lists
-
-void frmMain::ShowCandleChart() {}
 
 void frmMain::ShowDownloadMainList() { frmDownloadMainList::ShowModal(*this); }
 

@@ -170,10 +170,9 @@ class frmMain : public QWidget {
   long frmDownloadMainListLeft = 0;
 
   // ---------------------------------------------------------------- Windows opened from the lists
-  // The windows the lists' commands open; tests stand in for them. The chart window and the
-  // stock editor are not opened from here yet: those two do nothing so far.
-  // A new chart window for the selected tab's list ("View Candlestick Chart for ...").
-  virtual void ShowCandleChart();
+  // The windows the lists' commands open (the chart window's ShowCandleChart is below, with
+  // the chart window); tests stand in for them. The stock editor is not opened from here yet:
+  // ShowAddEditStock does nothing so far.
   // The main-list builder, modal, at its remembered place or centred on this window. A list it
   // built comes back through mstrCallFrom = "NEWMAINLIST" and mstrWorkingPath.
   virtual void ShowDownloadMainList();
@@ -223,6 +222,12 @@ class frmMain : public QWidget {
   QString mstrFinderStatusPositive;
   QString mstrFinderStatusNegative;
   QString mstrFinderStatusBoth;
+
+  // ---------------------------------------------------------------- Chart window (analysis/ui)
+  // Opens a new chart window (modeless; those already open stay) offering the securities of the
+  // tab shown, 400 twips below and right of the last chart window opened that is still open.
+  // "View Candlestick Chart for" in the context menu opens it; tests may stand in for it.
+  virtual void ShowCandleChart();
 
   // ---------------------------------------------------------------- Portfolio (portfolio/ui)
   QListWidget* lstPortfolioList = nullptr;  // PortfolioLine texts, sorted, fixed-pitch font
@@ -444,6 +449,8 @@ class frmMain : public QWidget {
 
   // Windows hidden because the main window was minimized; shown again on restore.
   QList<QPointer<QWidget>> mHiddenWindows;
+  // Chart windows in the order they were opened (closed ones drop out by themselves).
+  QList<QPointer<QWidget>> mChartWindows;
   bool mIsEnding = false;  // the program is ending: the close box asks nothing more
   std::array<int, kWorkKinds> mWorkCount{};  // BusyScope/BeginWork count per kind of work
   portfolio::PortfolioFile mPortfolioFile;   // what the last portfolio load learnt about the file

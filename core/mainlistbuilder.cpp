@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 
 #include "core/stocklistfile.h"
+#include "platform/localname.h"
 
 namespace mainlistbuilder {
 
@@ -190,7 +191,7 @@ QString MemberProblem(const QString& symbol, const QString& localName) {
     return QStringLiteral("symbol longer than %1 characters").arg(StockListFile::kMaxSymbolLength);
   if (localName.size() > StockListFile::kMaxLocalNameLength)
     return QStringLiteral("local name longer than %1 characters").arg(StockListFile::kMaxLocalNameLength);
-  if (!StockListFile::isSafeLocalName(localName)) return QStringLiteral("local name holds \"/\", \"\\\" or \"..\"");
+  if (!platform::IsSafeLocalName(localName)) return QStringLiteral("local name holds \"/\", \"\\\" or \"..\"");
   if (symbol.contains(QLatin1Char(':')) || localName.contains(QLatin1Char(':'))) return QStringLiteral("holds \":\"");
   if (HasControlCharacter(symbol) || HasControlCharacter(localName))
     return QStringLiteral("holds a TAB or a control character");

@@ -17,6 +17,7 @@
 #include "button/kwbutton.h"
 #include "core/frmMain.h"
 #include "core/globals.h"
+#include "core/maincontext.h"
 #include "core/uikit.h"
 #include "marketdata/fetch.h"
 #include "marketdata/hosts.h"
@@ -230,7 +231,7 @@ bool frmDownloadMainList::fetchPages(MainListBuild& build, const QString& pagePa
 
     // The fetch warns itself about an empty reply; any other failure gets the same warning here.
     bool warned = false;
-    marketdata::Context ctx = marketdata::DefaultContext();
+    marketdata::Context ctx = mdlGlobal::DefaultContext();
     const QString title = ctx.messageTitle;
     ctx.msgBox = [&warned, title](const QString& prompt, int style) {
       warned = true;

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QtTest>
 
+#include "analysis/ui/frmChartAnalysis.h"
 #include "button/kwbutton.h"
 #include "core/listfixture.h"
 #include "marketdata/hosts.h"
@@ -331,11 +332,24 @@ void TstContextMenu::pageThatCannotOpen() {
 }
 
 void TstContextMenu::viewChart() {
-  ListFixture f;
-  f.w->mstrCurrentStockName = QStringLiteral("ABC");
-  f.w->PreparePopupMenu(QStringLiteral("FINDER"));
+  {
+    ListFixture f;
+    f.w->mstrCurrentStockName = QStringLiteral("ABC");
+    f.w->PreparePopupMenu(QStringLiteral("FINDER"));
+    f.w->mnuViewChart->trigger();
+    QCOMPARE(f.sw->charts, 1);
+  }
+  // The main window's own chart window opens.
+  testsupport::MainWindowFixture f;
+  mdlGlobal::MarkMenuItems(*f.w);
+  f.loadList(ListBytes(3, 1));
+  f.w->mstrCurrentStockName = QStringLiteral("S1.BK");
+  f.w->PreparePopupMenu(QStringLiteral("DOWNLOAD"));
   f.w->mnuViewChart->trigger();
-  QCOMPARE(f.sw->charts, 1);
+  const QList<frmChartAnalysis*> charts = f.w->findChildren<frmChartAnalysis*>();
+  QCOMPARE(charts.size(), 1);
+  QVERIFY(charts[0]->isVisible());
+  charts[0]->close();
 }
 
 // What the menu shows: an "&" in a caption is shown, not taken for a shortcut mark.
