@@ -8,6 +8,7 @@
 #include "button/kwbutton.h"
 #include "core/globals.h"
 #include "core/startup.h"
+#include "core/ui/frmAddEditStock.h"
 #include "core/ui/frmDownloadMainList.h"
 #include "platform/clock.h"
 
@@ -45,8 +46,8 @@ void frmMain::Form_Load() {
 void frmMain::ShowDownloadMainList() { frmDownloadMainList::ShowModal(*this); }
 
 void frmMain::ShowAddEditStock(const QString& Caption, const StockListEntry& Entry) {
-  Q_UNUSED(Caption);
-  Q_UNUSED(Entry);
+  frmAddEditStock::ShowModal(
+      *this, Caption == QStringLiteral("Add") ? frmAddEditStock::Mode::Add : frmAddEditStock::Mode::Update, Entry);
 }
 
 // ------------------------------------------------------------------ busy state

@@ -171,8 +171,7 @@ class frmMain : public QWidget {
 
   // ---------------------------------------------------------------- Windows opened from the lists
   // The windows the lists' commands open (the chart window's ShowCandleChart is below, with
-  // the chart window); tests stand in for them. The stock editor is not opened from here yet:
-  // ShowAddEditStock does nothing so far.
+  // the chart window); tests stand in for them.
   // The main-list builder, modal, at its remembered place or centred on this window. A list it
   // built comes back through mstrCallFrom = "NEWMAINLIST" and mstrWorkingPath.
   virtual void ShowDownloadMainList();

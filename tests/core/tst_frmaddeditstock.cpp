@@ -2,6 +2,7 @@
 // place below the index entry and the download offer; updating a description; closing with and
 // without the question; the keys of the boxes; the place it opens at.
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -488,6 +489,62 @@ class TstFrmAddEditStock : public QObject {
     const QString full = box->toPlainText();
     box->insertPlainText(QStringLiteral("XYZ"));
     QCOMPARE(box->toPlainText(), full);
+  }
+
+  // From the stock list's menu: a new entry counts as one more entry and one more ticked once
+  // the editor has closed, and its tick enables the download controls; an update changes the
+  // current entry's description.
+  void fromTheMenu() {
+    EditorFixture e(testsupport::ListBytes(3, 0));
+    e.dlg.reset();
+    frmMain& w = *e.f.w;
+    QListWidget* list = w.lstYahooSecuritiesList;
+    QVERIFY(!w.chkEnableSchedule->isEnabled());
+    auto inEditor = [&w](std::function<void(frmAddEditStock&)> act) {
+      QTimer::singleShot(0, &w, [act] {
+        auto* shown = qobject_cast<frmAddEditStock*>(QApplication::activeModalWidget());
+        if (!shown) return;
+        act(*shown);
+        if (shown->isVisible()) shown->done(QDialog::Rejected);
+      });
+    };
+
+    QString caption;
+    inEditor([&](frmAddEditStock& d) {
+      caption = d.cmdAddUpdate->Caption();
+      d.txtYahooStockName->setText(QStringLiteral("N.BK"));
+      d.txtLocalStockName->setText(QStringLiteral("N"));
+      d.txtDescription->setPlainText(QStringLiteral("New one"));
+      d.cmdAddUpdate->Click();
+    });
+    e.f.boxes.answer(vbNo);
+    w.mnuAddNewStock->trigger();
+    QCOMPARE(caption, QStringLiteral("Add"));
+    QCOMPARE(e.items(), (QStringList{QStringLiteral("^IDX        :IDX       :Name 0"),
+                                     QStringLiteral("N.BK        :N         :New one"), kS1, kS2}));
+    QCOMPARE(w.lblYahooListCount->text(), QStringLiteral("Total selected 1/4"));
+    QVERIFY(w.chkEnableSchedule->isEnabled());
+    QCOMPARE(list->currentRow(), 1);
+    QCOMPARE(list->toolTip(), QStringLiteral(" Selected Item No.2 (New one) "));
+    QVERIFY(w.mIsUpdateYahooList);
+
+    list->setCurrentRow(2);
+    w.mstrCurrentStockName = QStringLiteral("S1.BK");
+    QString names;
+    inEditor([&](frmAddEditStock& d) {
+      caption = d.cmdAddUpdate->Caption();
+      names = d.txtYahooStockName->text() + QLatin1Char('|') + d.txtLocalStockName->text() + QLatin1Char('|') +
+              d.txtDescription->toPlainText();
+      d.txtDescription->setPlainText(QStringLiteral("First"));
+      d.cmdAddUpdate->Click();
+    });
+    w.mnuUpdateStock->trigger();
+    QCOMPARE(caption, QStringLiteral("Update"));
+    QCOMPARE(names, QStringLiteral("S1.BK|S1|Name 1"));
+    QCOMPARE(list->item(2)->text(), QStringLiteral("S1.BK       :S1        :First"));
+    QCOMPARE(list->toolTip(), QStringLiteral("First"));
+    QCOMPARE(w.lblYahooListCount->text(), QStringLiteral("Total selected 1/4"));
+    QCOMPARE(e.f.prompts(), QStringList{kOffer});
   }
 
   // The place it opens at: remembered when both are not 0, else the middle of the main window;
