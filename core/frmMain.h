@@ -155,6 +155,7 @@ class frmMain : public QWidget {
   // ---------------------------------------------------------------- Download (marketdata/ui)
   KwButton* cmdImportYahoo = nullptr;       // "Start Download" / "Stop Download"
   KwButton* cmdDeleteTempFolder = nullptr;  // "Delete Temp Folder"
+  KwButton* cmdRefreshIndex = nullptr;      // "Refresh Index", beside the index status line
   QComboBox* cboHostList = nullptr;         // history host
   QCheckBox* chkEnableSchedule = nullptr;   // "Enabled"
   QCheckBox* chkHiSpeedMode = nullptr;      // "Hi-Speed Mode"
@@ -324,7 +325,13 @@ class frmMain : public QWidget {
   void cmdStartFinder_Click();
   void optWhatPattern_Click(int Index);
 
+  // ---------------------------------------------------------------- Download handlers (marketdata/ui)
+  // Asks, then removes the temporary download folders of the data folder.
+  void cmdDeleteTempFolder_Click();
+
   // ---------------------------------------------------------------- Portfolio handlers (portfolio/ui)
+  // Writes the portfolio to a CSV file chosen in the save dialog.
+  void cmdExportPortfolio_Click();
   void lstPortfolioList_Click();
   // KeyCode: a Qt::Key; Shift: the keyboard modifiers.
   void lstPortfolioList_KeyDown(int KeyCode, int Shift);

@@ -69,6 +69,8 @@ QWidget* BuildDownloadTab(frmMain& w) {
   panel->addWidget(w.cmdDeleteTempFolder, 0, Qt::AlignHCenter);
   panel->addStretch(1);
 
+  QObject::connect(w.cmdDeleteTempFolder, &KwButton::Click, &w, &frmMain::cmdDeleteTempFolder_Click);
+
   auto* row = new QHBoxLayout(page);
   row->addLayout(pane.column, 1);
   row->addWidget(panelWidget);
