@@ -33,7 +33,7 @@ frmMain* frmMain::instance() { return gMainWindow; }
 
 void frmMain::Form_Load() {
   LoadSettings();
-  mdlGlobal::LoadMarkerRules(mdlGlobal::gstrStrengthMarker, mdlGlobal::gstrWeakMarker);
+  mdlGlobal::LoadMarkerRules(mdlGlobal::gstrStrengthMarker, mdlGlobal::gstrWeakMarker, mdlGlobal::gstrRegistryRoot);
   dtpLastDateAs->setDate(mdlGlobal::FinderLastDate(platform::Today()));
   mIsStopDownload = true;
 }

@@ -152,6 +152,11 @@ class frmMain : public QWidget {
   // Enables the schedule, hi-speed, interval, host and time controls by the ticked entries.
   void ApplyTickRule();
 
+  // Where the main-list builder stood when it was last closed, in twips; 0 and 0: not yet (it
+  // opens centred on this window).
+  long frmDownloadMainListTop = 0;
+  long frmDownloadMainListLeft = 0;
+
   // ---------------------------------------------------------------- Download (marketdata/ui)
   KwButton* cmdImportYahoo = nullptr;       // "Start Download" / "Stop Download"
   KwButton* cmdDeleteTempFolder = nullptr;  // "Delete Temp Folder"
@@ -194,6 +199,11 @@ class frmMain : public QWidget {
   QString mstrFinderStatusPositive;
   QString mstrFinderStatusNegative;
   QString mstrFinderStatusBoth;
+
+  // ---------------------------------------------------------------- Chart window (analysis/ui)
+  // Opens a new chart window (modeless; those already open stay) offering the securities of the
+  // tab shown, 400 twips below and right of the last chart window opened that is still open.
+  void ShowCandleChart();
 
   // ---------------------------------------------------------------- Portfolio (portfolio/ui)
   QListWidget* lstPortfolioList = nullptr;  // PortfolioLine texts, sorted, fixed-pitch font
@@ -369,6 +379,8 @@ class frmMain : public QWidget {
 
   // Windows hidden because the main window was minimized; shown again on restore.
   QList<QPointer<QWidget>> mHiddenWindows;
+  // Chart windows in the order they were opened (closed ones drop out by themselves).
+  QList<QPointer<QWidget>> mChartWindows;
   bool mIsEnding = false;  // the program is ending: the close box asks nothing more
   std::array<int, kWorkKinds> mWorkCount{};  // BusyScope/BeginWork count per kind of work
   portfolio::PortfolioFile mPortfolioFile;   // what the last portfolio load learnt about the file

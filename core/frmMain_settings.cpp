@@ -35,11 +35,12 @@ QString ReadOr(const QString& name, const QString& fallback) {
 // Applies a saved check box value ("0" or "1"). A text that is no such value is an error that
 // ends the settings load, as a bad value assigned to the box would.
 bool ApplyCheck(QCheckBox* box, const QString& text, QString* error) {
-  if (!platform::IsNumeric(text)) {
+  const std::optional<qint64> whole = platform::WholeNumberOf(text);
+  if (!whole) {
     *error = QStringLiteral("Type mismatch");
     return false;
   }
-  const qint64 v = platform::RoundHalfEven(platform::Val(text));
+  const qint64 v = *whole;
   if (v != 0 && v != 1) {
     *error = QStringLiteral("Invalid property value");
     return false;
@@ -75,10 +76,10 @@ void frmMain::LoadSettings() {
     if (lastTab.isEmpty() || lastTab == QStringLiteral("0")) lastTab = QStringLiteral("1");
   }
   if (!lastTab.isEmpty()) {
-    if (!platform::IsNumeric(lastTab)) return fail(QStringLiteral("Type mismatch"));
-    const qint64 tab = platform::RoundHalfEven(platform::Val(lastTab));
-    if (tab < 0 || tab >= ssTabMainMenu->count()) return fail(QStringLiteral("Invalid property value"));
-    ssTabMainMenu->setCurrentIndex(int(tab));
+    const std::optional<qint64> tab = platform::WholeNumberOf(lastTab);
+    if (!tab) return fail(QStringLiteral("Type mismatch"));
+    if (*tab < 0 || *tab >= ssTabMainMenu->count()) return fail(QStringLiteral("Invalid property value"));
+    ssTabMainMenu->setCurrentIndex(int(*tab));
     if (lastTab == QStringLiteral("4")) cmdSwitchMainFavorites->setVisible(false);
   } else {
     ssTabMainMenu->setCurrentIndex(1);

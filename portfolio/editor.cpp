@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "marketdata/pricedb.h"
+#include "platform/localname.h"
 #include "platform/format.h"
 #include "platform/registry.h"
 #include "portfolio/portfoliofile.h"
@@ -78,7 +78,7 @@ BoxCheck CheckMinimumFee(const QString& text) {
 bool IsValidPortfolioSymbol(const QString& symbol) { return !symbol.isEmpty() && !holdsWhiteSpace(symbol); }
 
 bool IsValidPortfolioLocalName(const QString& localName) {
-  return IsValidPortfolioSymbol(localName) && marketdata::IsSafeLocalName(localName);
+  return IsValidPortfolioSymbol(localName) && platform::IsSafeLocalName(localName);
 }
 
 EditorCheck ValidateTrade(const EditorBoxes& b) {

@@ -78,6 +78,10 @@ void TstStartup::placement_data() {
   QTest::newRow("X not a number") << "abc" << "300" << QPoint(3000, 3030);
   QTest::newRow("Y missing") << "300" << "" << QPoint(3000, 3030);
   QTest::newRow("both missing") << "" << "" << QPoint(3000, 3030);
+  QTest::newRow("X beyond any whole number") << "1e300" << "300" << QPoint(3000, 3030);
+  QTest::newRow("Y beyond any whole number") << "300" << "-9.3e18" << QPoint(3000, 3030);
+  QTest::newRow("largest whole numbers clamp") << "9223372036854775000" << "-9223372036854775000"
+                                               << QPoint(6000, 0);
 }
 
 void TstStartup::placement() {
