@@ -20,6 +20,7 @@
 #include <array>
 #include <cstddef>
 
+#include "marketdata/singledownload.h"
 #include "portfolio/portfoliofile.h"
 
 class KwButton;
@@ -74,6 +75,9 @@ class frmMain : public QWidget {
   void Form_Resize();
   // Hourglass (true) or normal (false) pointer over the window.
   void SetBusyPointer(bool busy);
+  // Enables or disables one tab of ssTabMainMenu: its page and, unless it is the tab shown, its
+  // tab (disabling the tab shown would switch to another one; its page is disabled instead).
+  void SetTabEnabled(int Index, bool Enabled);
 
   // ---------------------------------------------------------------- Busy state
   // Long work runs inside the handler that started it and yields to the event queue, so any
@@ -175,6 +179,12 @@ class frmMain : public QWidget {
 
   // Computes the index status line and shows it in lblDeltaIndex.
   void CalculateDeltaIndex();
+  // Downloads one security outside a download run into the data folder's "$Temp$" folder and
+  // rebuilds its price database (progress in lblStatus1); a local name beginning with "^" then
+  // refreshes the index status line. Shows no message box: the caller shows the result's
+  // message when the download failed or could not run.
+  marketdata::SingleDownloadResult DownloadYahooByStockName(const QString& YahooStockName,
+                                                            const QString& LocalStockName);
 
   // ---------------------------------------------------------------- Pattern finder (analysis/ui)
   KwButton* cmdStartFinder = nullptr;      // "Start Finder" / "Stop Finder"
@@ -338,6 +348,8 @@ class frmMain : public QWidget {
   // ---------------------------------------------------------------- Download handlers (marketdata/ui)
   // Asks, then removes the temporary download folders of the data folder.
   void cmdDeleteTempFolder_Click();
+  // Downloads the index entry of the current stock list.
+  void cmdRefreshIndex_Click();
 
   // ---------------------------------------------------------------- Portfolio handlers (portfolio/ui)
   // Writes the portfolio to a CSV file chosen in the save dialog.

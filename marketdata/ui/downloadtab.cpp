@@ -69,7 +69,11 @@ QWidget* BuildDownloadTab(frmMain& w) {
   panel->addWidget(w.cmdDeleteTempFolder, 0, Qt::AlignHCenter);
   panel->addStretch(1);
 
+  // The index refresh stands beside the index status line, below the tabs.
+  w.cmdRefreshIndex = uikit::button(&w, "cmdRefreshIndex", QStringLiteral("Refresh Index"), 110);
+
   QObject::connect(w.cmdDeleteTempFolder, &KwButton::Click, &w, &frmMain::cmdDeleteTempFolder_Click);
+  QObject::connect(w.cmdRefreshIndex, &KwButton::Click, &w, &frmMain::cmdRefreshIndex_Click);
 
   auto* row = new QHBoxLayout(page);
   row->addLayout(pane.column, 1);

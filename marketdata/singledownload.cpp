@@ -1,0 +1,69 @@
+#include "marketdata/singledownload.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include "marketdata/fetch.h"
+#include "marketdata/pricedb.h"
+#include "marketdata/quotes.h"
+#include "marketdata/tempfolders.h"
+#include "platform/localname.h"
+#include "platform/msgbox.h"
+
+namespace marketdata {
+
+namespace {
+
+using Outcome = SingleDownloadResult::Outcome;
+
+SingleDownloadResult Result(Outcome outcome, const QString& message) { return {outcome, message}; }
+
+}  // namespace
+
+SingleDownloadResult DownloadSingleSecurity(const QString& symbol, const QString& localName, const QString& hostChoice,
+                                            const Context& ctx) {
+  const QString trimmed = symbol.trimmed();
+  if (ctx.workingFolder.isEmpty()) return Result(Outcome::Error, NoDataFolderText());
+  if (!platform::IsSafeLocalName(localName) || localName.isEmpty())
+    return Result(Outcome::Error, UnsafeLocalNameText(localName));
+
+  // The steps' messages are gathered, so that the caller shows one box for the whole download.
+  QStringList messages;
+  Context steps = ctx;
+  steps.msgBox = [&messages](const QString& prompt, int style) {
+    messages << prompt.trimmed();
+    return platform::MsgBoxRequest{prompt, style, QString()}.defaultResult();
+  };
+  auto failed = [&](const QString& step) {
+    QString text = QStringLiteral("Download of '") + trimmed + QStringLiteral("' failed: ") + step;
+    for (const QString& m : messages) text += QLatin1Char('\n') + m;
+    return Result(Outcome::Failed, text);
+  };
+
+  const QString urlTemplate = HistoryUrlTemplate(hostChoice);
+  const QDir data(ctx.workingFolder);
+  const QString tempFolder = data.filePath(QLatin1String(kSingleDownloadFolderName));
+  if (!QFileInfo(tempFolder).isDir() && !data.mkdir(QLatin1String(kSingleDownloadFolderName)))
+    return Result(Outcome::Error, QStringLiteral("Can not create folder '") + tempFolder + QStringLiteral("'!.  "));
+
+  const QString url = HistoryUrl(urlTemplate, trimmed, SymbolEscaping::SingleSecurity);
+  const QString historyFile = tempFolder + QLatin1Char('/') + localName + QStringLiteral(".CSV");
+  if (!GetYahooFileFromInternet(url, historyFile, false, false, steps))
+    return failed(QStringLiteral("Unknown Yahoo Download Error."));
+  if (AddRealtimeQuoteToCsv(historyFile, trimmed, tempFolder + QLatin1Char('/'), steps) <= 0)
+    return failed(QStringLiteral("Data Download Error"));
+  switch (RebuildStockDatabase(historyFile, localName, trimmed, steps).failed) {
+    case RebuildStage::None:
+      return Result(Outcome::Done, QString());
+    case RebuildStage::History:
+      return failed(QStringLiteral("Data Download Error"));
+    case RebuildStage::Creation:
+      return failed(QStringLiteral("Unable create local database."));
+    case RebuildStage::Import:
+      break;
+  }
+  return failed(QStringLiteral("Unable import CSV data to database format."));
+}
+
+}  // namespace marketdata
