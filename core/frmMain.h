@@ -20,6 +20,7 @@
 #include <array>
 #include <cstddef>
 
+#include "marketdata/schedule.h"
 #include "marketdata/singledownload.h"
 #include "portfolio/portfoliofile.h"
 
@@ -176,6 +177,7 @@ class frmMain : public QWidget {
   QWidget* fraDownloadPanel = nullptr;      // the download panel's column (room for more controls)
 
   bool mIsStopDownload = true;  // no normal download runs, or a stop was asked for
+  bool mIsScheduleEnabled = false;  // mirror of chkEnableSchedule: the schedule is armed
 
   // Computes the index status line and shows it in lblDeltaIndex.
   void CalculateDeltaIndex();
@@ -350,6 +352,15 @@ class frmMain : public QWidget {
   void cmdDeleteTempFolder_Click();
   // Downloads the index entry of the current stock list.
   void cmdRefreshIndex_Click();
+  // The schedule's check box changed (by the user or the program): arms or disarms it.
+  void chkEnableSchedule_Click();
+  // The user changed the schedule's time (keys, wheel, typing / the arrow buttons): disarms it.
+  void dtpSchedule_Change();
+  void dtpSchedule_Click();
+  // The history host changed: its tooltip.
+  void cboHostList_Click();
+  // Opens the download log of the data folder in the text editor.
+  void mnuViewDownloadLog_Click();
 
   // ---------------------------------------------------------------- Portfolio handlers (portfolio/ui)
   // Writes the portfolio to a CSV file chosen in the save dialog.
@@ -396,4 +407,5 @@ class frmMain : public QWidget {
   bool mIsEnding = false;  // the program is ending: the close box asks nothing more
   std::array<int, kWorkKinds> mWorkCount{};  // BusyScope/BeginWork count per kind of work
   portfolio::PortfolioFile mPortfolioFile;   // what the last portfolio load learnt about the file
+  marketdata::DownloadSchedule mSchedule;    // when the armed schedule starts its download
 };

@@ -13,6 +13,7 @@
 #include "core/frmMain.h"
 #include "core/stocklistpane.h"
 #include "core/uikit.h"
+#include "marketdata/ui/scheduletimeedit.h"
 
 using uikit::named;
 
@@ -48,7 +49,8 @@ QWidget* BuildDownloadTab(frmMain& w) {
 
   auto* schedule = uikit::group(QStringLiteral("Schedule"), panelWidget);
   auto* scheduleGrid = new QGridLayout(schedule);
-  w.dtpSchedule = named(new QDateTimeEdit(schedule), QStringLiteral("dtpSchedule"));
+  auto* scheduleTime = named(new ScheduleTimeEdit(schedule), QStringLiteral("dtpSchedule"));
+  w.dtpSchedule = scheduleTime;
   w.dtpSchedule->setDisplayFormat(QStringLiteral("hh:mm AP"));
   w.chkEnableSchedule =
       named(new QCheckBox(QStringLiteral("Enabled"), schedule), QStringLiteral("chkEnableSchedule"));
@@ -74,6 +76,10 @@ QWidget* BuildDownloadTab(frmMain& w) {
 
   QObject::connect(w.cmdDeleteTempFolder, &KwButton::Click, &w, &frmMain::cmdDeleteTempFolder_Click);
   QObject::connect(w.cmdRefreshIndex, &KwButton::Click, &w, &frmMain::cmdRefreshIndex_Click);
+  QObject::connect(w.chkEnableSchedule, &QCheckBox::stateChanged, &w, [&w](int) { w.chkEnableSchedule_Click(); });
+  QObject::connect(scheduleTime, &ScheduleTimeEdit::userChanged, &w, &frmMain::dtpSchedule_Change);
+  QObject::connect(scheduleTime, &ScheduleTimeEdit::userClicked, &w, &frmMain::dtpSchedule_Click);
+  QObject::connect(w.cboHostList, &QComboBox::currentIndexChanged, &w, [&w](int) { w.cboHostList_Click(); });
 
   auto* row = new QHBoxLayout(page);
   row->addLayout(pane.column, 1);
