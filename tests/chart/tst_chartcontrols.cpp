@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "core/globals.h"
 #include "analysis/chart/chartcontrol.h"
 #include "analysis/ui/chartdesign.h"
 #include "analysis/ui/chartprinter.h"
@@ -23,6 +24,7 @@
 #include "button/kwbutton.h"
 #include "chart_fixture.h"
 #include "common/windowfixture.h"
+#include "core/globals.h"
 #include "marketdata/deltaindex.h"
 #include "marketdata/pricedb.h"
 #include "portfolio/portfolioline.h"
