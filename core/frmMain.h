@@ -190,6 +190,11 @@ class frmMain : public QWidget {
   QString mstrFinderStatusPositive;
   QString mstrFinderStatusNegative;
   QString mstrFinderStatusBoth;
+  // Set by the marker rule list window when it closes: the rules were changed there, and where
+  // the window stood (twips; both 0 until it was first closed).
+  bool mIsStrengthWeakUpdate = false;
+  long frmStrengthWeakSetTop = 0;
+  long frmStrengthWeakSetLeft = 0;
 
   // ---------------------------------------------------------------- Portfolio (portfolio/ui)
   QListWidget* lstPortfolioList = nullptr;
