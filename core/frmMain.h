@@ -221,6 +221,8 @@ class frmMain : public QWidget {
   // The shared pop-up menu; every item is a QAction named as below (submenus by their
   // menuAction()). PreparePopupMenu works on the items whose Tag is "1".
   QMenu* mnuMainRoot = nullptr;
+  // The quote-service symbol the menu acts on: the line last right-clicked or keyed in a list.
+  QString mstrCurrentStockName;
   QAction* mnuQuotes = nullptr;
   QAction* mnuQuotesSummary = nullptr;
   QAction* mnuQuotesComponents = nullptr;
@@ -286,7 +288,23 @@ class frmMain : public QWidget {
   // ---------------------------------------------------------------- Finder handlers (analysis/ui)
   // Starts a finder run (caption "Start Finder") or asks the running one to stop.
   void cmdStartFinder_Click();
+  // Asks the running finder to pause ("Pause") or to go on ("Resume").
+  void cmdPause_Click();
+  // Shows the stored lines and status of the last run of the chosen option.
   void optWhatPattern_Click(int Index);
+  // The hit list's tooltip.
+  void lstFoundPattern_Click();
+  // Button 2 (right): the current line's symbol becomes the current stock and the shared menu
+  // opens in mode "FINDER"; not while a run goes on unpaused. X and Y are in the list.
+  void lstFoundPattern_MouseDown(int Button, int Shift, int X, int Y);
+  // Space pauses or resumes a run, from the hit list or from the tabs while the finder tab is
+  // shown.
+  void lstFoundPattern_KeyDown(int KeyCode, int Shift);
+  void ssTabMainMenu_KeyDown(int KeyCode, int Shift);
+  // "Append" can be used only while "Save to File" is ticked.
+  void chkSaveToText_Click();
+  // Opens the marker rule list window; after a change reloads the rules in memory.
+  void cmdStrenghtWeakSet_Click();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
