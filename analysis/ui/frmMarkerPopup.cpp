@@ -263,14 +263,16 @@ void frmMarkerPopup::cmdForCancel_Click() { unload(); }
 void frmMarkerPopup::reject() { cmdForCancel_Click(); }
 
 void frmMarkerPopup::closeEvent(QCloseEvent* event) {
-  event->ignore();
-  unload();
+  if (!m_unloaded) unload();
+  event->setAccepted(m_unloaded);
 }
 
 void frmMarkerPopup::unload() {
   bool cancel = false;
   Form_QueryUnload(cancel);
-  if (!cancel) done(QDialog::Accepted);
+  if (cancel) return;
+  m_unloaded = true;
+  done(QDialog::Accepted);
 }
 
 void frmMarkerPopup::Form_QueryUnload(bool& Cancel) {

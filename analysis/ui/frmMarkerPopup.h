@@ -83,5 +83,6 @@ class frmMarkerPopup : public QDialog {
 
   analysis::MarkerKind m_kind;
   frmStrengthWeakSet* m_owner = nullptr;
-  bool m_deleted = false;  // "Delete" removed the line: close without the question
+  bool m_deleted = false;   // "Delete" removed the line: close without the question
+  bool m_unloaded = false;  // the closing step let the editor go
 };

@@ -78,7 +78,7 @@ frmStrengthWeakSet::frmStrengthWeakSet(frmMain* mainWindow) : QDialog(mainWindow
   buttons->addWidget(cmdGetDefault);
   buttons->addWidget(cmdClose);
   grid->addLayout(buttons, 2, 0, 1, 2);
-  resize(760, 420);
+  resize(860, 440);
 
   connect(cmdClose, &KwButton::Click, this, &frmStrengthWeakSet::cmdClose_Click);
   connect(cmdForCancel, &QPushButton::clicked, this, &frmStrengthWeakSet::cmdForCancel_Click);
@@ -135,18 +135,20 @@ void frmStrengthWeakSet::cmdForCancel_Click() { cmdClose_Click(); }
 void frmStrengthWeakSet::reject() { cmdForCancel_Click(); }
 
 void frmStrengthWeakSet::closeEvent(QCloseEvent* event) {
-  event->ignore();
-  if (!m_writeFailed) {
-    cmdClose_Click();
-    return;
+  if (!m_finished) {
+    if (!m_writeFailed) {
+      cmdClose_Click();
+    } else if (Box(QStringLiteral("Close without saving the marker changes?"),
+                   platform::vbQuestion | platform::vbYesNo | platform::vbDefaultButton2) == platform::vbYes) {
+      // The lists could not be saved: the close box offers the way out without them.
+      finish(false);
+    }
   }
-  // The lists could not be saved: the close box offers the way out without them.
-  if (Box(QStringLiteral("Close without saving the marker changes?"),
-          platform::vbQuestion | platform::vbYesNo | platform::vbDefaultButton2) == platform::vbYes)
-    finish(false);
+  event->setAccepted(m_finished);
 }
 
 void frmStrengthWeakSet::finish(bool updated) {
+  m_finished = true;
   if (m_main) {
     m_main->mIsStrengthWeakUpdate = updated;
     m_main->frmStrengthWeakSetTop = long(std::lround(platform::PixelsToTwips(y())));

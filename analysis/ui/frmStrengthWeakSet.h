@@ -85,4 +85,5 @@ class frmStrengthWeakSet : public QDialog {
 
   frmMain* m_main = nullptr;
   bool m_writeFailed = false;  // the last attempt to save the lists failed
+  bool m_finished = false;     // closed: the flag and the place were handed over
 };
