@@ -7,20 +7,32 @@
 // One class, kept by area: members are grouped below under the area they belong to, and each
 // area builds its tab and defines its methods in its own folder:
 //   frame, settings, stock list, About, context menu   core/frmMain*.cpp, core/frmMain_layout.cpp
+//   list switch, favorites, list events, menu          core/frmMain_listswitch.cpp,
+//                                                      core/frmMain_favorites.cpp,
+//                                                      core/frmMain_listevents.cpp,
+//                                                      core/frmMain_contextmenu.cpp
 //   download, schedule, hi-speed, index status line    marketdata/ui/ (BuildDownloadTab,
 //                                                      frmMain_download.cpp)
 //   pattern finder                                     analysis/ui/ (BuildFinderTab, frmMain_finder.cpp)
 //   portfolio and trade calculator                     portfolio/ui/ (BuildPortfolioTab,
-//                                                      BuildCalculatorTab; methods go into
-//                                                      frmMain_portfolio.cpp)
+//                                                      BuildCalculatorTab, frmMain_portfolio.cpp,
+//                                                      frmMain_calculator.cpp, frmAddEditPortfolio)
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <array>
 #include <cstddef>
 
+#include "portfolio/portfoliofile.h"
+
 class KwButton;
+struct StockListEntry;
+class QUrl;
+namespace favorites {
+struct FavoritesSymbols;
+}
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -140,7 +152,8 @@ class frmMain : public QWidget {
   void SaveStockList(const QString& Path);
   bool IsInStockList(const QString& StockName, const QString& Suffix, bool IsYahooStockName) const;
   // After a list was loaded at start-up or by a switch: with more than one entry, the caution
-  // when the first entry is no index ("^"), else the index status line; then the portfolio.
+  // when the first entry is no index ("^"), else the index status line; then, for any list that
+  // loaded, the portfolio of its folder.
   void CheckIndexEntry();
   // Ticked entries of the stock list.
   int TickedCount() const;
@@ -148,6 +161,25 @@ class frmMain : public QWidget {
   void RefreshListCount();
   // Enables the schedule, hi-speed, interval, host and time controls by the ticked entries.
   void ApplyTickRule();
+
+  // Where the stock editor and the main-list builder stood when they were last closed, in
+  // twips; 0 and 0: not yet (they open centred on this window).
+  long frmAddEditStockTop = 0;
+  long frmAddEditStockLeft = 0;
+  long frmDownloadMainListTop = 0;
+  long frmDownloadMainListLeft = 0;
+
+  // ---------------------------------------------------------------- Windows opened from the lists
+  // The windows the lists' commands open (the chart window's ShowCandleChart is below, with
+  // the chart window); tests stand in for them. The stock editor is not opened from here yet:
+  // ShowAddEditStock does nothing so far.
+  // The main-list builder, modal, at its remembered place or centred on this window. A list it
+  // built comes back through mstrCallFrom = "NEWMAINLIST" and mstrWorkingPath.
+  virtual void ShowDownloadMainList();
+  // The stock editor, modal, at its remembered place or centred on this window: Caption "Add"
+  // with empty boxes, or "Update" with the entry's symbol and local name fixed and its
+  // description open to change.
+  virtual void ShowAddEditStock(const QString& Caption, const StockListEntry& Entry);
 
   // ---------------------------------------------------------------- Download (marketdata/ui)
   KwButton* cmdImportYahoo = nullptr;       // "Start Download" / "Stop Download"
@@ -196,11 +228,31 @@ class frmMain : public QWidget {
   long frmStrengthWeakSetTop = 0;
   long frmStrengthWeakSetLeft = 0;
 
+  // ---------------------------------------------------------------- Chart window (analysis/ui)
+  // Opens a new chart window (modeless; those already open stay) offering the securities of the
+  // tab shown, 400 twips below and right of the last chart window opened that is still open.
+  // "View Candlestick Chart for" in the context menu opens it; tests may stand in for it.
+  virtual void ShowCandleChart();
+
   // ---------------------------------------------------------------- Portfolio (portfolio/ui)
-  QListWidget* lstPortfolioList = nullptr;
+  QListWidget* lstPortfolioList = nullptr;  // PortfolioLine texts, sorted, fixed-pitch font
+  QLabel* lblPortfolioHeading = nullptr;    // the column headings over the list
   KwButton* cmdExportPortfolio = nullptr;   // "Export"
   KwButton* cmdRefreshLastPrice = nullptr;  // "Refresh Last Price"
   QWidget* fraPortfolioPanel = nullptr;     // the portfolio button column (room for more controls)
+
+  // The portfolio editor's remembered position in twips; 0 and 0: none (centred on this window).
+  long frmAddEditPortfolioTop = 0;
+  long frmAddEditPortfolioLeft = 0;
+
+  // Appends the lines of the data folder's Portfolio.sav to the list (the caller empties it).
+  // False after an error, which was shown; the list then holds the lines read before it.
+  bool LoadPortfolio();
+  // Writes the list to Portfolio.sav, or deletes the file when the list is empty. False after
+  // an error, which was shown (also when the file did not load whole and so is not written).
+  bool SavePortfolio();
+  // Refreshes every line's last price and gain, then saves the portfolio.
+  void cmdRefreshLastPrice_Click();
 
   // ---------------------------------------------------------------- Trade calculator (portfolio/ui)
   QLineEdit* txtStockCode = nullptr;    // "Stock"
@@ -212,17 +264,41 @@ class frmMain : public QWidget {
   QLineEdit* txtMinComm = nullptr;      // "Min Comm."
   QLineEdit* txtBudget = nullptr;       // "Budget"
   QLineEdit* txtPriceMaxBuy = nullptr;  // "Price"
-  QWidget* fraCalculatorResults = nullptr;  // room for the ticker and the ladder
+  QLabel* lblQtyToTrade = nullptr;      // quantity to trade, after "="
+  QLabel* lblMaxToBuy = nullptr;        // "Units Max. Buy"
+  KwButton* cmdBuyNow = nullptr;        // "Buy Now"
+  KwButton* cmdSellNow = nullptr;       // "Sell Now"
+  KwButton* cmdReset = nullptr;         // "Reset" (no action)
+  std::array<QLabel*, 6> lblHeading{};     // "Units", "Price", "Amount", "Comm+Tax", "Total", "Gain/-Loss"
+  std::array<QLabel*, 7> lblTicker{};      // side, units, price, amount, comm+tax, total, gain
+  std::array<QLabel*, 70> lblBuyTarget{};  // the ladder: row r is 7r .. 7r + 6, columns as the ticker
+  QWidget* fraCalculatorResults = nullptr;  // the ticker and the ladder
+
+  // lblQtyToTrade from txtIniQty and cboDivBy (warns about a zero quantity after start-up).
+  void CalcQtyToTrade();
+  // lblMaxToBuy from the budget, the max-buy price and the costs.
+  void CalcMaxUnitsToBuy();
+  // Fills the ticker and the ladder for a purchase (Side "B") or a sale ("S").
+  void CalcTradeTicker(const QString& Side);
+  // Blanks the ticker and the ladder while the calculator tab is shown.
+  void ClearTradeTicker();
 
   // ---------------------------------------------------------------- About
   std::array<QLabel*, 2> lblSoftwareInfo{};  // version line, subtitle
 
   // ---------------------------------------------------------------- Context menu
+  // Current stock: the symbol of the line last right-clicked, or of the current line when a key
+  // is pressed, in the stock list, the finder list or the portfolio list.
+  QString mstrCurrentStockName;
+  // Shows, enables and captions the menu's items for a list ("DOWNLOAD", "FINDER", "PORTFOLIO")
+  // and the Current stock.
+  void PreparePopupMenu(const QString& Mode);
+  // Opens a web address in the browser; a failure is shown in a box.
+  void ShellOpen(const QUrl& Target);
+
   // The shared pop-up menu; every item is a QAction named as below (submenus by their
   // menuAction()). PreparePopupMenu works on the items whose Tag is "1".
   QMenu* mnuMainRoot = nullptr;
-  // The quote-service symbol the menu acts on: the line last right-clicked or keyed in a list.
-  QString mstrCurrentStockName;
   QAction* mnuQuotes = nullptr;
   QAction* mnuQuotesSummary = nullptr;
   QAction* mnuQuotesComponents = nullptr;
@@ -283,7 +359,36 @@ class frmMain : public QWidget {
   void ssTabMainMenu_Click(int PreviousTab);
 
   // ---------------------------------------------------------------- List switch handlers
+  // The list switch: offers to save a changed list, then opens the file the user picks, the
+  // favorites list, the main list again or a new main list (by mstrCallFrom and the flags).
+  void cmdBrowseYahooData_Click();
+  void cmdSwitchMainFavorites_Click();
+  void mnuGotoFavorites_Click();
   void mnuGotoMain_Click();
+  void mnuDownloadMainList_Click();
+  void mnuAddtoFavorites_Click();
+  void mnuAddAllSelectToFavorites_Click();
+
+  // ---------------------------------------------------------------- Stock list events and commands
+  void lstYahooSecuritiesList_Click();
+  // Item: the row whose tick changed.
+  void lstYahooSecuritiesList_ItemCheck(int Item);
+  // KeyCode: a Qt::Key; Shift: the keyboard modifiers.
+  void lstYahooSecuritiesList_KeyDown(int KeyCode, int Shift);
+  // Button: a Qt::MouseButton; X, Y: the pointer in the list's coordinates.
+  void lstYahooSecuritiesList_MouseDown(int Button, int Shift, double X, double Y);
+  void mnuAddNewStock_Click();
+  void mnuUpdateStock_Click();
+  void mnuDeleteItem_Click();
+  void mnuDeleteAllSelectedItems_Click();
+  void mnuSelectAll_Click();
+  void mnuUnselectedAll_Click();
+  void mnuSelectClearOther_Click();
+
+  // ---------------------------------------------------------------- Context menu handlers
+  void mnuViewChart_Click();
+  // The quote-site page of the menu item with this objectName, for the Current stock.
+  void QuotePage_Click(const QString& Item);
 
   // ---------------------------------------------------------------- Finder handlers (analysis/ui)
   // Starts a finder run (caption "Start Finder") or asks the running one to stop.
@@ -306,6 +411,28 @@ class frmMain : public QWidget {
   // Opens the marker rule list window; after a change reloads the rules in memory.
   void cmdStrenghtWeakSet_Click();
 
+  // ---------------------------------------------------------------- Portfolio handlers (portfolio/ui)
+  void lstPortfolioList_Click();
+  // KeyCode: a Qt::Key; Shift: the keyboard modifiers.
+  void lstPortfolioList_KeyDown(int KeyCode, int Shift);
+  // Button: a Qt::MouseButton; X, Y: the pointer in the list's coordinates.
+  void lstPortfolioList_MouseDown(int Button, int Shift, double X, double Y);
+  void mnuAddtoPortfolio_Click();
+  void mnuDeleteFromPortfolio_Click();
+
+  // ---------------------------------------------------------------- Calculator handlers (portfolio/ui)
+  void cmdBuyNow_Click();
+  void cmdSellNow_Click();
+  void cboDivBy_Click();
+  void txtIniQty_LostFocus();
+  void txtComm_LostFocus();
+  void txtVAT_LostFocus();
+  void txtMinComm_LostFocus();
+  void txtBudget_LostFocus();
+  void txtPrice_LostFocus();
+  void txtPriceMaxBuy_LostFocus();
+  void txtStockCode_LostFocus();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -319,9 +446,33 @@ class frmMain : public QWidget {
   QMenu* addSubmenu(QMenu* menu, QAction*& member, const char* name, const QString& caption);
   // The finder run of cmdStartFinder_Click, from its start to its end (analysis/ui).
   void RunPatternFinder();
+  // Top-level windows of the program other than this one and the splash (charts, dialogs).
+  QList<QWidget*> OtherWindows() const;
+
+  // The list switch behind cmdBrowseYahooData_Click, once the busy check has passed.
+  void SwitchStockList();
+  // Copies the current entry (IsAll false) or the ticked entries below the index line (true)
+  // to the favorites file, creating it with the index entry when there is none.
+  void AddToFavorites(bool IsAll);
+  // True when Symbol may be appended to the favorites file read into Favorites; otherwise the
+  // reason was shown (a malformed file, or the symbol is there already).
+  bool CheckNotInFavorites(const favorites::FavoritesSymbols& Favorites, const QString& Symbol);
+  // Connects the stock list's events and the menu's commands to their handlers.
+  void connectListCommands();
+  // Ticks every entry, none, or only the current one, in one batch: the tick handler runs
+  // once at the end instead of once per entry.
+  enum class TickBatch { All, None, OnlyCurrent };
+  void SetTicksInBatch(TickBatch Batch);
+  // The local names whose databases stay when an entry is removed: those of the entries left
+  // in this list and of the other list (the main list while the favorites show, the
+  // favorites file while the main list shows).
+  QSet<QString> LocalNamesInUse() const;
 
   // Windows hidden because the main window was minimized; shown again on restore.
   QList<QPointer<QWidget>> mHiddenWindows;
+  // Chart windows in the order they were opened (closed ones drop out by themselves).
+  QList<QPointer<QWidget>> mChartWindows;
   bool mIsEnding = false;  // the program is ending: the close box asks nothing more
   std::array<int, kWorkKinds> mWorkCount{};  // BusyScope/BeginWork count per kind of work
+  portfolio::PortfolioFile mPortfolioFile;   // what the last portfolio load learnt about the file
 };

@@ -35,11 +35,12 @@ QString ReadOr(const QString& name, const QString& fallback) {
 // Applies a saved check box value ("0" or "1"). A text that is no such value is an error that
 // ends the settings load, as a bad value assigned to the box would.
 bool ApplyCheck(QCheckBox* box, const QString& text, QString* error) {
-  if (!platform::IsNumeric(text)) {
+  const std::optional<qint64> whole = platform::WholeNumberOf(text);
+  if (!whole) {
     *error = QStringLiteral("Type mismatch");
     return false;
   }
-  const qint64 v = platform::RoundHalfEven(platform::Val(text));
+  const qint64 v = *whole;
   if (v != 0 && v != 1) {
     *error = QStringLiteral("Invalid property value");
     return false;
@@ -69,16 +70,16 @@ void frmMain::LoadSettings() {
   QString lastTab = Read(QStringLiteral("Main\\Last Tab"));
   if (mdlGlobal::Command().toUpper() == QStringLiteral("/SPREAD")) {
     ssTabMainMenu->setTabVisible(0, true);
-    // The trade calculator blanks its ticker and ladder here (ClearTradeTicker).
+    ClearTradeTicker();
   } else {
     ssTabMainMenu->setTabVisible(0, false);
     if (lastTab.isEmpty() || lastTab == QStringLiteral("0")) lastTab = QStringLiteral("1");
   }
   if (!lastTab.isEmpty()) {
-    if (!platform::IsNumeric(lastTab)) return fail(QStringLiteral("Type mismatch"));
-    const qint64 tab = platform::RoundHalfEven(platform::Val(lastTab));
-    if (tab < 0 || tab >= ssTabMainMenu->count()) return fail(QStringLiteral("Invalid property value"));
-    ssTabMainMenu->setCurrentIndex(int(tab));
+    const std::optional<qint64> tab = platform::WholeNumberOf(lastTab);
+    if (!tab) return fail(QStringLiteral("Type mismatch"));
+    if (*tab < 0 || *tab >= ssTabMainMenu->count()) return fail(QStringLiteral("Invalid property value"));
+    ssTabMainMenu->setCurrentIndex(int(*tab));
     if (lastTab == QStringLiteral("4")) cmdSwitchMainFavorites->setVisible(false);
   } else {
     ssTabMainMenu->setCurrentIndex(1);
@@ -94,7 +95,8 @@ void frmMain::LoadSettings() {
   txtMinComm->setText(ReadOr(QStringLiteral("Margin\\Minimum Commission"), QStringLiteral("50")));
   txtBudget->setText(ReadOr(QStringLiteral("Margin\\Budget"), QStringLiteral("0.00")));
   txtPriceMaxBuy->setText(ReadOr(QStringLiteral("Margin\\Price Max Buy"), QStringLiteral("0.00")));
-  // The trade calculator computes its two derived figures here (CalcQtyToTrade, CalcMaxUnitsToBuy).
+  CalcQtyToTrade();
+  CalcMaxUnitsToBuy();
 
   // Stock list path.
   const QString listPath = ReadOr(QStringLiteral("Yahoo\\Working Folder"), QApplication::applicationDirPath());
@@ -160,7 +162,9 @@ void frmMain::SaveSettings() {
   write("Margin\\Budget", txtBudget->text());
   write("Margin\\Price Max Buy", txtPriceMaxBuy->text());
 
-  write("Yahoo\\Working Folder", lblYahooDataFolder->text());
+  // Always the main list's path: the favorites list is shown only when going back to the main
+  // list failed (its file is gone), and the next start must not take the favorites for it.
+  write("Yahoo\\Working Folder", mIsFavoritesList ? mstrWorkingPath : lblYahooDataFolder->text());
   write("Yahoo\\Time Schedule", platform::FormatDate(dtpSchedule->dateTime(), kScheduleFormat));
   write("Yahoo\\Every", cboEveryMinute->currentText());
   write("Yahoo\\Enabled Schedule", CheckText(chkEnableSchedule));

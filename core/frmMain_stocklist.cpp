@@ -122,14 +122,19 @@ void frmMain::SaveStockList(const QString& Path) {
 }
 
 void frmMain::CheckIndexEntry() {
-  if (lstYahooSecuritiesList->count() <= 1) return;
-  if (!lstYahooSecuritiesList->item(0)->text().startsWith(QLatin1Char('^')))
-    MsgBox(QStringLiteral("Caution!, There is no Index item in the first line (start with '^'), it is required by "
-                          "program otherwise some calculation will not be accurate!."),
-           platform::vbCritical, mdlGlobal::gstrSoftwareTitle);
-  else
-    CalculateDeltaIndex();
-  // The portfolio of the list's folder is loaded here (LoadPortfolio).
+  QListWidget* list = lstYahooSecuritiesList;
+  if (list->count() > 1) {
+    if (!list->item(0)->text().startsWith(QLatin1Char('^')))
+      MsgBox(QStringLiteral("Caution!, There is no Index item in the first line (start with '^'), it is required by "
+                            "program otherwise some calculation will not be accurate!."),
+             platform::vbCritical, mdlGlobal::gstrSoftwareTitle);
+    else
+      CalculateDeltaIndex();
+  }
+  // The portfolio of the list's folder comes with every list that loaded, a one-entry list
+  // too: with an empty portfolio list the next Add would save its one line over the folder's
+  // whole portfolio.
+  if (list->count() > 0 && !stocklistview::isPlaceholderList(list)) LoadPortfolio();
 }
 
 bool frmMain::IsInStockList(const QString& StockName, const QString& Suffix, bool IsYahooStockName) const {

@@ -8,6 +8,7 @@
 
 #include "core/globals.h"
 #include "platform/format.h"
+#include "platform/localname.h"
 
 namespace {
 
@@ -121,11 +122,6 @@ QString stocklisttext::windowCaption(bool fileFound, bool isFavoritesList) {
 
 // ---- StockListFile -------------------------------------------------------------------------
 
-bool StockListFile::isSafeLocalName(const QString& localName) {
-  return !localName.contains(QLatin1Char('/')) && !localName.contains(QLatin1Char('\\')) &&
-         !localName.contains(QStringLiteral(".."));
-}
-
 StockListLine StockListFile::parseLine(const QString& rawLine, StockListEntry* entry, QString* errorText) {
   const QString line = stripBlanks(rawLine);
   if (line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('<'))) return StockListLine::Comment;
@@ -152,8 +148,8 @@ StockListLine StockListFile::parseLine(const QString& rawLine, StockListEntry* e
     why = QStringLiteral("the symbol is longer than %1 characters.").arg(kMaxSymbolLength);
   } else if (e.localName.size() > kMaxLocalNameLength) {
     why = QStringLiteral("the local name is longer than %1 characters.").arg(kMaxLocalNameLength);
-  } else if (!isSafeLocalName(e.localName)) {
-    why = QStringLiteral("the local name may not contain \"/\", \"\\\" or \"..\".");
+  } else if (!platform::IsSafeLocalName(e.localName)) {
+    why = QStringLiteral("the local name may not contain \"/\", \"\\\", \"..\" or a NUL character.");
   }
   if (!why.isEmpty()) {
     if (errorText) *errorText = why;

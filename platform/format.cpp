@@ -2,8 +2,12 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
+
+#include "clock.h"
 
 namespace platform {
 
@@ -197,7 +201,26 @@ QString FormatDate(const QDateTime& value, const QString& pattern, const QLocale
   return out;
 }
 
-qint64 RoundHalfEven(double value) { return qint64(std::nearbyint(value)); }
+std::optional<qint64> ToWholeNumber(double value) {
+  // Both limits are powers of two and exact as doubles; the range check comes before the
+  // conversion, which is undefined for values outside it.
+  constexpr double kLowest = -9223372036854775808.0;  // -2^63
+  constexpr double kBeyond = 9223372036854775808.0;   // 2^63
+  const double whole = std::nearbyint(value);
+  if (!(whole >= kLowest && whole < kBeyond)) return std::nullopt;
+  return qint64(whole);
+}
+
+std::optional<qint64> WholeNumberOf(const QString& text) {
+  if (!IsNumeric(text)) return std::nullopt;
+  return ToWholeNumber(Val(text));
+}
+
+qint64 RoundHalfEven(double value) {
+  if (const std::optional<qint64> whole = ToWholeNumber(value)) return *whole;
+  if (std::isnan(value)) return 0;
+  return value < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+}
 
 double RoundHalfAway(double value, int decimals) {
   std::string intPart, fracPart;
@@ -208,11 +231,17 @@ double RoundHalfAway(double value, int decimals) {
   return value < 0 ? -out : out;
 }
 
-int ExpandTwoDigitYear(int yy) { return yy < 30 ? 2000 + yy : 1900 + yy; }
+int ExpandTwoDigitYear(int yy, int currentYear) {
+  const int last = std::max(2029, currentYear + 20);
+  const int year = last / 100 * 100 + yy;
+  return year > last ? year - 100 : year;
+}
+
+int ExpandTwoDigitYear(int yy) { return ExpandTwoDigitYear(yy, Today().year()); }
 
 namespace {
 
-int monthFromName(const QString& name) {
+int monthFromNameOf(const QString& name) {
   const QString lower = name.toLower();
   const QLocale locales[] = {QLocale(), QLocale::c()};
   for (const QLocale& locale : locales)
@@ -275,11 +304,11 @@ QDateTime ParseDate(const QString& input) {
     date = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     timeText = m.captured(4);
   } else if (auto m2 = named.match(text); m2.hasMatch()) {
-    const int month = monthFromName(m2.captured(2).remove(u'.'));
+    const int month = monthFromNameOf(m2.captured(2).remove(u'.'));
     if (month) date = QDate(fullYear(m2.captured(3)), month, m2.captured(1).toInt());
     timeText = m2.captured(4);
   } else if (auto m3 = namedFirst.match(text); m3.hasMatch()) {
-    const int month = monthFromName(m3.captured(1).remove(u'.'));
+    const int month = monthFromNameOf(m3.captured(1).remove(u'.'));
     if (month) date = QDate(fullYear(m3.captured(3)), month, m3.captured(2).toInt());
     timeText = m3.captured(4);
   } else if (auto m4 = numeric.match(text); m4.hasMatch()) {
@@ -304,6 +333,8 @@ QDateTime ParseDate(const QString& input) {
 }
 
 bool IsDate(const QString& text) { return ParseDate(text).isValid(); }
+
+int MonthFromName(const QString& name) { return monthFromNameOf(name); }
 
 bool IsNumeric(const QString& text) {
   static const QRegularExpression re(

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "marketdata/pricedb.h"
+#include "platform/localname.h"
 #include "platform/format.h"
 #include "platform/registry.h"
 #include "portfolio/portfoliofile.h"
@@ -78,7 +78,7 @@ BoxCheck CheckMinimumFee(const QString& text) {
 bool IsValidPortfolioSymbol(const QString& symbol) { return !symbol.isEmpty() && !holdsWhiteSpace(symbol); }
 
 bool IsValidPortfolioLocalName(const QString& localName) {
-  return IsValidPortfolioSymbol(localName) && marketdata::IsSafeLocalName(localName);
+  return IsValidPortfolioSymbol(localName) && platform::IsSafeLocalName(localName);
 }
 
 EditorCheck ValidateTrade(const EditorBoxes& b) {
@@ -202,25 +202,26 @@ TradeResult ComputeTrade(const EditorBoxes& b, const LastQuote& quote) {
 
 // ---- Filling the editor ---------------------------------------------------------------------
 
-EditorDefaults ReadEditorDefaults() {
+EditorDefaults ReadEditorDefaults(const QString& registryRoot) {
   EditorDefaults d;
-  auto read = [](const QString& name, QString* into) {
-    const QString v = mdlGlobal::RegReadString(name);
+  auto read = [&](const QString& name, QString* into) {
+    const QString v = mdlGlobal::RegReadString(registryRoot + name);
     if (!v.isEmpty()) *into = v;
   };
   read(kBuyFeeValue, &d.fee);
   read(kBuyTaxValue, &d.tax);
   read(kMinimumFeeValue, &d.minimumFee);
-  const QString refresh = mdlGlobal::RegReadString(kRefreshPriceValue);
+  const QString refresh = mdlGlobal::RegReadString(registryRoot + kRefreshPriceValue);
   d.refreshPrice = !refresh.isEmpty() && std::nearbyint(NumberOr0(refresh)) == 1;
   return d;
 }
 
-bool WriteEditorSettings(const EditorBoxes& boxes, bool refreshPrice) {
-  bool ok = mdlGlobal::RegWriteString(kRefreshPriceValue, refreshPrice ? QStringLiteral("1") : QStringLiteral("0"));
-  ok = mdlGlobal::RegWriteString(kBuyTaxValue, boxes.tax) && ok;
-  ok = mdlGlobal::RegWriteString(kBuyFeeValue, boxes.fee) && ok;
-  ok = mdlGlobal::RegWriteString(kMinimumFeeValue, boxes.minimumFee) && ok;
+bool WriteEditorSettings(const QString& registryRoot, const EditorBoxes& boxes, bool refreshPrice) {
+  bool ok = mdlGlobal::RegWriteString(registryRoot + kRefreshPriceValue,
+                                      refreshPrice ? QStringLiteral("1") : QStringLiteral("0"));
+  ok = mdlGlobal::RegWriteString(registryRoot + kBuyTaxValue, boxes.tax) && ok;
+  ok = mdlGlobal::RegWriteString(registryRoot + kBuyFeeValue, boxes.fee) && ok;
+  ok = mdlGlobal::RegWriteString(registryRoot + kMinimumFeeValue, boxes.minimumFee) && ok;
   return ok;
 }
 

@@ -137,7 +137,8 @@ struct TradeResult {
 TradeResult ComputeTrade(const EditorBoxes& boxes, const LastQuote& quote);
 
 // ---- Filling the editor ---------------------------------------------------------------------
-// The stored defaults of a new editor (settings group "Portfolio").
+// The stored defaults of a new editor (settings group "Portfolio" below the settings root
+// `registryRoot`, the program's root of every saved value).
 struct EditorDefaults {
   QString fee = QStringLiteral("0.00");
   QString tax = QStringLiteral("0.00");
@@ -146,10 +147,10 @@ struct EditorDefaults {
 };
 // Reads "Portfolio\Buy Fee", "Portfolio\Buy Tax", "Portfolio\Minimum Fee" ("0.00" when empty
 // or missing) and "Portfolio\Refresh Price" (ticked when its integer value is 1).
-EditorDefaults ReadEditorDefaults();
+EditorDefaults ReadEditorDefaults(const QString& registryRoot);
 // Writes the four values after Add/Update: "Portfolio\Refresh Price" "1" or "0", the texts of
 // the tax, fee and minimum-fee boxes. False when a value could not be stored.
-bool WriteEditorSettings(const EditorBoxes& boxes, bool refreshPrice);
+bool WriteEditorSettings(const QString& registryRoot, const EditorBoxes& boxes, bool refreshPrice);
 
 // Update mode: the editor's content from a portfolio line.
 struct EditorFill {

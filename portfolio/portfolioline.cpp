@@ -57,6 +57,14 @@ std::optional<PortfolioLine> PortfolioLine::parse(const QString& text) {
 
 QString SymbolOfLine(const QString& text) { return text.section(kBlank, 0, 0).trimmed(); }
 
+QString VisibleColumnsOf(const QString& text) {
+  const std::optional<PortfolioLine> line = PortfolioLine::parse(text);
+  if (!line) return text;
+  QString shown = text.left(text.size() - line->hidden.size());
+  while (shown.endsWith(kBlank)) shown.chop(1);
+  return shown;
+}
+
 QString PortfolioHeadingsText() {
   // "Name" over the symbol, "B/S" ending over the side, "Date" over the date; the others end
   // where their right-aligned columns end ("Cost++" one place earlier, so that it does not

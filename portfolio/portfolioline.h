@@ -79,6 +79,9 @@ struct PortfolioLine {
 QStringList SplitPortfolioLine(const QString& text);
 // The symbol of a line: the text before its first blank, trimmed.
 QString SymbolOfLine(const QString& text);
+// What the list shows of a line: its columns without the hidden record (a line that does not
+// split into ten parts is shown whole).
+QString VisibleColumnsOf(const QString& text);
 
 // The column headings over the list, in the same fixed-pitch font: "Name", "B/S", "Date",
 // "Cost++", "Units'00", "Amount", "Price(As of Date)", "Gain(Loss)".

@@ -10,11 +10,9 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QTabWidget>
-#include <utility>
 
 #include "analysis/finder.h"
 #include "analysis/markerrules.h"
-#include "analysis/ui/findermenu.h"
 #include "analysis/ui/frmStrengthWeakSet.h"
 #include "button/kwbutton.h"
 #include "core/frmMain.h"
@@ -248,7 +246,7 @@ void frmMain::lstFoundPattern_MouseDown(int Button, int, int X, int Y) {
   if (!current || current->text().isEmpty()) return;
   // The line ends with the quote-service symbol after a gap of 100 blanks.
   mstrCurrentStockName = current->text().right(100).trimmed();
-  findermenu::PrepareMenu(*this, QStringLiteral("FINDER"));
+  PreparePopupMenu(QStringLiteral("FINDER"));
   mnuMainRoot->popup(lstFoundPattern->viewport()->mapToGlobal(QPoint(X, Y)));
 }
 
@@ -266,27 +264,8 @@ void frmMain::cmdStrenghtWeakSet_Click() {
   }
   window.exec();
   if (!mIsStrengthWeakUpdate) return;
-  mdlGlobal::LoadMarkerRules(mdlGlobal::gstrStrengthMarker, mdlGlobal::gstrWeakMarker);
+  mdlGlobal::LoadMarkerRules(mdlGlobal::gstrStrengthMarker, mdlGlobal::gstrWeakMarker, mdlGlobal::gstrRegistryRoot);
   Ask(QStringLiteral("The Strength/Weak marker has been update. \r\n"
                      "Please refresh your chart window or rerun pattern finder so that to get update. "),
       platform::vbInformation);
 }
-
-// ------------------------------------------------------------------ the shared menu's preparation
-
-namespace findermenu {
-
-namespace {
-Prepare& Installed() {
-  static Prepare prepare;
-  return prepare;
-}
-}  // namespace
-
-Prepare SetPrepare(Prepare prepare) { return std::exchange(Installed(), std::move(prepare)); }
-
-void PrepareMenu(frmMain& window, const QString& mode) {
-  if (Installed()) Installed()(window, mode);
-}
-
-}  // namespace findermenu

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QImage>
 
+#include "core/globals.h"
 #include "analysis/chart/chartcontrol.h"
 #include "analysis/ui/frmChartAnalysis.h"
 #include "chart/chart_fixture.h"

@@ -5,20 +5,18 @@
 
 #include "core/frmMain.h"
 #include "core/globals.h"
+#include "core/maincontext.h"
 #include "core/stocklistfile.h"
 #include "marketdata/deltaindex.h"
 #include "platform/ole.h"
 
 void frmMain::CalculateDeltaIndex() {
-  marketdata::Context ctx;
-  ctx.messageTitle = mdlGlobal::gstrSoftwareTitle;
-  ctx.workingFolder = mdlGlobal::GetFolderPath(lblYahooDataFolder->text());
-  ctx.timeZoneHours = mdlGlobal::glngTimeZoneHours;
-  const marketdata::DeltaIndexLine line = marketdata::CalculateDeltaIndex(ctx);
+  const marketdata::DeltaIndexLine line =
+      marketdata::CalculateDeltaIndex(mdlGlobal::DefaultContext(mdlGlobal::GetFolderPath(lblYahooDataFolder->text())));
   lblDeltaIndex->setText(line.text);
   lblDeltaIndex->setStyleSheet(QStringLiteral("color: %1;").arg(platform::OleColor(line.color).name()));
   if (!line.fromDatabase) return;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == QStringLiteral("frmChartAnalysis"))
-      w->setWindowTitle(marketdata::ChartWindowCaption(line.text));
+      w->setWindowTitle(marketdata::ChartWindowCaption(mdlGlobal::gstrSoftwareTitle, line.text));
 }

@@ -1,6 +1,7 @@
 // The finder panel around the run: pause and resume by button and Space, the options showing
 // each option's stored lines and status, the hit list's tooltip and context menu, "Save to
 // File" and "Append", and the marker setup button with the rule list window.
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -11,9 +12,10 @@
 
 #include "analysis/finder.h"
 #include "analysis/finderwindow_fixture.h"
-#include "analysis/ui/findermenu.h"
+#include "analysis/ui/frmChartAnalysis.h"
 #include "analysis/ui/frmStrengthWeakSet.h"
 #include "core/globals.h"
+#include "core/mdlGlobal_main.h"
 
 using namespace finderfixture;
 
@@ -45,16 +47,6 @@ struct PanelFixture : FinderFixture {
   }
   bool running() const { return w->cmdStartFinder->Caption() == u"Stop Finder"; }
   bool paused() const { return w->cmdPause->Caption() == u"Resume"; }
-};
-
-// Records the menu preparations asked for by the finder list.
-struct MenuRecorder {
-  QStringList modes;
-  findermenu::Prepare previous;
-  MenuRecorder() {
-    previous = findermenu::SetPrepare([this](frmMain&, const QString& mode) { modes << mode; });
-  }
-  ~MenuRecorder() { findermenu::SetPrepare(previous); }
 };
 
 void RightClick(QListWidget* list, int row) {
@@ -229,20 +221,28 @@ void TestFinderPanel::listMenu_data() {
 }
 
 // A right click takes the symbol of the current line (not of the line under the pointer,
-// which stays unselected) and opens the shared menu in mode "FINDER".
+// which stays unselected) and opens the shared menu for the finder; its "View Candlestick
+// Chart" opens a chart of that line's security.
 void TestFinderPanel::listMenu() {
   QFETCH(QString, state);
   QFETCH(bool, opens);
   PanelFixture f;
-  MenuRecorder menu;
+  mdlGlobal::MarkMenuItems(*f.w);  // as at start-up
+  f.w->ssTabMainMenu->setCurrentIndex(2);
   f.w->mstrCurrentStockName = QStringLiteral("before");
+  bool menuShown = false;
+  const auto rightClick = [&](int row) {
+    RightClick(f.w->lstFoundPattern, row);
+    menuShown = f.w->mnuMainRoot->isVisible();
+    f.w->mnuMainRoot->close();
+  };
   if (state == u"empty") {
-    RightClick(f.w->lstFoundPattern, 0);
+    rightClick(0);
   } else {
     f.run([] { return true; });
     f.w->lstFoundPattern->setCurrentRow(0);
     if (state == u"idle") {
-      RightClick(f.w->lstFoundPattern, 2);
+      rightClick(2);
     } else {
       f.run([&] {
         if (!f.running() || f.w->lstFoundPattern->count() < 2) return false;
@@ -251,17 +251,27 @@ void TestFinderPanel::listMenu() {
           return false;
         }
         f.w->lstFoundPattern->setCurrentRow(0);
-        RightClick(f.w->lstFoundPattern, 1);
+        rightClick(1);
         f.w->mIsPauseFinder = false;
         return true;
       });
     }
   }
-  QCOMPARE(menu.modes, opens ? QStringList{"FINDER"} : QStringList{});
+  QCOMPARE(menuShown, opens);
   QCOMPARE(f.w->mstrCurrentStockName, opens ? QStringLiteral("ABC.BK") : QStringLiteral("before"));
-  QCOMPARE(f.w->mnuMainRoot->isVisible(), opens);
-  f.w->mnuMainRoot->close();
-  if (state == u"idle") QCOMPARE(f.w->lstFoundPattern->currentRow(), 0);
+  if (!opens) return;
+  // Prepared for the finder: the chart and the page items, none of the stock list's commands.
+  QCOMPARE(f.w->mnuViewChart->text(), QStringLiteral("View Candlestick Chart for 'ABC.BK'"));
+  QVERIFY(f.w->mnuViewChart->isVisible() && f.w->mnuViewChart->isEnabled());
+  QVERIFY(f.w->mnuQuotesSummary->isVisible());
+  QVERIFY(!f.w->mnuSelectAll->isVisible());
+  if (state != u"idle") return;
+  QCOMPARE(f.w->lstFoundPattern->currentRow(), 0);
+
+  f.w->mnuViewChart->trigger();
+  frmChartAnalysis* chart = f.w->findChild<frmChartAnalysis*>();
+  QVERIFY(chart);
+  QCOMPARE(chart->cboSelectSecurities->currentText(), QStringLiteral("ABC"));
 }
 
 void TestFinderPanel::saveToFileAndAppend() {

@@ -16,7 +16,6 @@ class TestChartData : public QObject {
     m_ctx = fixture::MainContext(*m_env);
   }
   void cleanup() {
-    mdlGlobal::gstrIndexName.clear();
     m_env.reset();
   }
 
@@ -69,7 +68,7 @@ class TestChartData : public QObject {
         fixture::History({QStringLiteral("15-Mar-08 04:00 AM,1,1,1,12.5,2500,12.5"),
                           fixture::AdjustedRow("2008-03-14", 12, 999), fixture::AdjustedRow("2008-03-13", 11, 1000),
                           fixture::AdjustedRow("2008-03-13", 10, 3000)})));
-    mdlGlobal::gstrIndexName = indexName;
+    m_ctx.indexName = indexName;
     marketdata::IndexCloses closes;
     closes.load(indexName, m_ctx);
     long mine = 7, theirs = 7;

@@ -6,6 +6,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "core/globals.h"
 #include "analysis/chart/chartcontrol.h"
 #include "analysis/indicators.h"
 #include "analysis/ui/chartdesign.h"

@@ -299,6 +299,8 @@ void TstMainSettings::tabRule_data() {
                                           << "5" << 1 << false << false << "Invalid property value";
   QTest::newRow("saved tab negative") << ""
                                       << "-1" << 1 << false << false << "Invalid property value";
+  QTest::newRow("saved tab beyond any whole number") << ""
+                                                     << "1e300" << 1 << false << false << "Type mismatch";
 }
 
 void TstMainSettings::tabRule() {
@@ -342,6 +344,9 @@ void TstMainSettings::badSavedValueStopsTheLoad_data() {
   QTest::newRow("schedule not a date") << "Yahoo\\Time Schedule"
                                        << "soon"
                                        << "Type mismatch";
+  QTest::newRow("check box beyond any whole number") << "Yahoo\\Append Mode"
+                                                    << "-9.3e18"
+                                                    << "Type mismatch";
   QTest::newRow("check box value rounded") << "Yahoo\\Hi-Speed Mode"
                                            << " 0.6"
                                            << "";

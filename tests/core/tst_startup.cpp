@@ -78,6 +78,10 @@ void TstStartup::placement_data() {
   QTest::newRow("X not a number") << "abc" << "300" << QPoint(3000, 3030);
   QTest::newRow("Y missing") << "300" << "" << QPoint(3000, 3030);
   QTest::newRow("both missing") << "" << "" << QPoint(3000, 3030);
+  QTest::newRow("X beyond any whole number") << "1e300" << "300" << QPoint(3000, 3030);
+  QTest::newRow("Y beyond any whole number") << "300" << "-9.3e18" << QPoint(3000, 3030);
+  QTest::newRow("largest whole numbers clamp") << "9223372036854775000" << "-9223372036854775000"
+                                               << QPoint(6000, 0);
 }
 
 void TstStartup::placement() {
@@ -261,16 +265,17 @@ void TstStartup::startUpBoxesComeInFrontOfTheSplash() {
     bool splashUp = false, ownedBySplash = false, onTop = false, active = false;
   };
   QList<Seen> seen;
-  int pollsWhileInactive = 0;
   QTimer poll;
   poll.setInterval(5);
+  bool looking = false;  // the poll waits for the box's activation below; it is not re-entered meanwhile
   QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (looking) return;
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
-    // Activation follows the show through the event queue: give it up to a second before the
-    // box is taken as it stands.
-    if (QApplication::activeWindow() != box && ++pollsWhileInactive < 200) return;
-    pollsWhileInactive = 0;
+    looking = true;
+    // Activation arrives from the window system a moment after the box shows.
+    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == box; }, 2000);
+    looking = false;
     Seen s;
     s.text = box->text();
     s.splashUp = frmTitle::IsLoaded() && frmTitle::Get()->isVisible();

@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/stocklistfile.h"
 #include "platform/format.h"
+#include "platform/localname.h"
 
 namespace {
 
@@ -113,6 +114,8 @@ void TstStockListFile::readingRules_data() {
                                      << "A|a|Y|1" << 3;
   QTest::newRow("local name with backslash") << QByteArray("B\tsub\\x\tY\t2\n") << ""
                                              << "" << 1;
+  QTest::newRow("local name with NUL") << QByteArray("A\ta\tY\t1\nB\tb\0x\tY\t2\n", 17) << "E"
+                                       << "A|a|Y|1" << 2;
   QTest::newRow("single dot and ^ are fine") << QByteArray("^N\t^N\tY\t\nX\tA.B\tY\t\n") << "EE"
                                              << "^N|^N|Y|/X|A.B|Y|" << 0;
   QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF;c\nA\ta\tY\td\n") << "CE"
@@ -220,7 +223,7 @@ void TstStockListFile::badInputNeverCrashes_data() {
   QRandomGenerator gen(7);
   for (auto& c : binary) c = char(gen.bounded(256));
   QTest::newRow("binary") << binary << -1 << -1;
-  QTest::newRow("NUL bytes in fields") << QByteArray("A\0B\tc\0d\tY\tx\0y\n", 14) << 1 << 0;
+  QTest::newRow("NUL bytes in fields") << QByteArray("A\0B\tc\0d\tY\tx\0y\n", 14) << 0 << 1;
 }
 
 void TstStockListFile::badInputNeverCrashes() {
@@ -235,7 +238,7 @@ void TstStockListFile::badInputNeverCrashes() {
   for (const auto& e : r.entries) {  // whatever got through obeys the limits and stays in the folder
     QVERIFY(e.symbol.size() <= 12);
     QVERIFY(e.localName.size() <= 10);
-    QVERIFY(StockListFile::isSafeLocalName(e.localName));
+    QVERIFY(platform::IsSafeLocalName(e.localName));
   }
 }
 

@@ -15,10 +15,9 @@ class TestDeltaIndex : public QObject {
     m_env = std::make_unique<testsupport::TestEnv>();
     m_ctx = fixture::MainContext(*m_env);
     m_box = std::make_unique<platform::MsgBoxScript>();
-    mdlGlobal::gstrIndexName = QStringLiteral("MKT");
+    m_ctx.indexName = QStringLiteral("MKT");
   }
   void cleanup() {
-    mdlGlobal::gstrIndexName.clear();
     m_box.reset();
     m_env.reset();
   }
@@ -61,8 +60,8 @@ class TestDeltaIndex : public QObject {
 
     // The server variant names the line by the local name it is given and leaves the colour
     // alone when nothing was replaced.
-    m_ctx.isServer = true;
-    mdlGlobal::gstrIndexName.clear();
+    m_ctx.downloaderId = QStringLiteral("3");
+    m_ctx.indexName.clear();
     long serverColor = -7;
     const QString serverText = CalculateDeltaIndex(QStringLiteral("MKT"), serverColor, m_ctx);
     QCOMPARE(serverText, rows.isEmpty() ? QString() : text);
@@ -80,7 +79,7 @@ class TestDeltaIndex : public QObject {
     QFETCH(QString, indexName);
     QVERIFY(fixture::MakeDatabase(m_ctx, QStringLiteral("MKT"), fixture::History({fixture::Row("2008-03-14", 1, 1)})));
     m_env->writeFile(QStringLiteral("MKT.MDB"), "outside the data folder");
-    mdlGlobal::gstrIndexName = indexName;
+    m_ctx.indexName = indexName;
     const DeltaIndexLine main = CalculateDeltaIndex(m_ctx);
     QCOMPARE(main.text, QStringLiteral("Index value is not available!."));
     QCOMPARE(main.color, kDeltaIndexLightGrey);
@@ -92,7 +91,7 @@ class TestDeltaIndex : public QObject {
   }
 
   void chartCaption() {
-    QCOMPARE(ChartWindowCaption(QStringLiteral("MKT Index: 1.00")),
+    QCOMPARE(ChartWindowCaption(QStringLiteral("Vantrel"), QStringLiteral("MKT Index: 1.00")),
              QStringLiteral(" Vantrel Chart Analysis  MKT Index: 1.00"));
   }
 

@@ -5,6 +5,9 @@
 #include <QtTest>
 
 #include "marketdata/db.h"
+#include "platform/clock.h"
+#include "platform/format.h"
+#include "platform/localname.h"
 #include "platform/msgbox.h"
 #include "tst_pricedb_fixture.h"
 
@@ -30,7 +33,7 @@ class TestPriceDb : public QObject {
   void init() {
     m_env = std::make_unique<testsupport::TestEnv>();
     m_ctx = fixture::MainContext(*m_env);
-    m_ctx.progress = [this](const QString& text) { m_progress << text; };
+    m_ctx.onProgress = [this](const QString& text) { m_progress << text; };
     m_progress.clear();
     m_box = std::make_unique<platform::MsgBoxScript>();
   }
@@ -201,6 +204,46 @@ class TestPriceDb : public QObject {
     QCOMPARE(m_progress, QStringList({". . .conversing", ". . .writing Yahoo name", ""}));
   }
 
+  // Histories dated "dd-Mon-yy" are read directly, to exactly the days the general date reader
+  // gives them, whatever the user's locale calls its months.
+  void dayMonthYearDates_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("C") << "C";
+    QTest::newRow("German") << "de_DE";
+    QTest::newRow("French") << "fr_FR";
+  }
+  void dayMonthYearDates() {
+    QFETCH(QString, locale);
+    platform::FixedClock clock(QDateTime(QDate(2008, 3, 15), QTime(12, 0)));
+    const QStringList texts{"14-Mar-08",  "3-mar-08", "29-FEB-2008", "31-Feb-08", "14-Mai-08", "14-Dez-08",
+                            "14-Sept-08", "1-Jan-30", "14-Mar-1999", "14-Mar-8",  "x4-Mar-08", "14-Mar-08 "};
+    QStringList rows;
+    QStringList expected;
+    QLocale::setDefault(QLocale(locale));
+    for (const QString& text : texts) {
+      rows << fixture::Row(text, 1, 1);
+      const QDateTime general = platform::ParseDate(text);
+      if (general.isValid()) expected << general.date().toString(Qt::ISODate);
+    }
+    const bool made = fixture::MakeDatabase(m_ctx, QStringLiteral("ABC"), fixture::History(rows));
+    QLocale::setDefault(QLocale::c());
+    QVERIFY(made);
+    QVERIFY(expected.size() >= 5);
+    QCOMPARE(importedDates(marketdata::StockDatabasePath(QStringLiteral("ABC"), m_ctx)), expected);
+  }
+
+  // From 2030 on, the two-digit year of today's row ("DD-MMM-YY HH:MM AM/PM") still reads as
+  // this century, so the row stays the newest; "dd-Mon-yy" history rows likewise.
+  void twoDigitYearsFrom2030() {
+    platform::FixedClock clock(QDateTime(QDate(2030, 1, 2), QTime(12, 0)));
+    QVERIFY(fixture::MakeDatabase(
+        m_ctx, QStringLiteral("ABC"),
+        fixture::History({fixture::Row("02-Jan-30 04:00 AM", 11, 300), fixture::Row("31-Dec-29", 10, 100),
+                          fixture::Row("28-Dec-29", 9, 100)})));
+    QCOMPARE(importedDates(marketdata::StockDatabasePath(QStringLiteral("ABC"), m_ctx)),
+             QStringList({"2030-01-02 04:00:00", "2029-12-31", "2029-12-28"}));
+  }
+
   void importStoresTheRowsNewestFirst() {
     // A real-time row and 370 daily rows: 371 rows, ID 1 today's row with its time.
     QStringList rows = fixture::DailyRows(370, QDate(2008, 3, 14), [](int id) { return 100.0 + id; });
@@ -269,6 +312,7 @@ class TestPriceDb : public QObject {
     QTest::newRow("parent folder") << QStringLiteral("../ABC");
     QTest::newRow("dot dot") << QStringLiteral("..");
     QTest::newRow("backslash") << QStringLiteral("a\\b");
+    QTest::newRow("NUL cuts the name short") << (QStringLiteral("ABC") + QChar(0) + QStringLiteral("x"));
   }
   void importRefusesWhatItCannotReach() {
     QFETCH(QString, localName);
@@ -276,13 +320,13 @@ class TestPriceDb : public QObject {
     QVERIFY(!marketdata::ImportCsvToDatabase(csv, localName, QStringLiteral("ABC"), m_ctx));
     QCOMPARE(m_box->shown().size(), 1);
     QCOMPARE(m_box->shown().at(0).icon(), int(platform::vbCritical));
-    QVERIFY(marketdata::StockDatabasePath(localName, m_ctx).isEmpty() == !marketdata::IsSafeLocalName(localName));
+    QVERIFY(marketdata::StockDatabasePath(localName, m_ctx).isEmpty() == !platform::IsSafeLocalName(localName));
     QVERIFY(!QFileInfo::exists(m_env->path(QStringLiteral("ABC.MDB"))));
     QVERIFY(!QFileInfo::exists(m_env->dataFolder() + QStringLiteral("/NONE.MDB")));
   }
 
   void serverVariantShowsNoProgressAndUsesItsTitle() {
-    m_ctx.isServer = true;
+    m_ctx.downloaderId = QStringLiteral("3");
     m_ctx.messageTitle = QStringLiteral(" Vantrel Downloader ID [3]");
     QVERIFY(fixture::MakeDatabase(m_ctx, QStringLiteral("ABC"), fixture::History({fixture::Row("2008-03-14", 1, 1)})));
     QVERIFY(m_progress.isEmpty());

@@ -5,7 +5,6 @@
 #include <QStringList>
 
 #include "common/testenv.h"
-#include "core/globals.h"
 #include "marketdata/context.h"
 #include "marketdata/pricedb.h"
 
@@ -48,7 +47,7 @@ QStringList DailyRows(int count, const QDate& newest, F closeOfId) {
 
 inline marketdata::Context MainContext(const testsupport::TestEnv& env) {
   marketdata::Context ctx;
-  ctx.messageTitle = mdlGlobal::gstrSoftwareTitle;
+  ctx.messageTitle = QStringLiteral("Vantrel");
   ctx.workingFolder = env.dataFolder();
   return ctx;
 }

@@ -114,12 +114,11 @@ class TestQueries : public QObject {
     QVERIFY(fixture::MakeDatabase(m_ctx, QStringLiteral("MKT"),
                                   fixture::History({QStringLiteral("15-Mar-08 04:00 AM,1,1,1,835,5000,830"),
                                                     fixture::AdjustedRow("2008-03-14", 820, 1234567)})));
-    mdlGlobal::gstrIndexName = indexName;
+    m_ctx.indexName = indexName;
     long vol = -1;
     QCOMPARE(marketdata::GetIndexCloseOnDate(day, vol, m_ctx), close);
     QCOMPARE(vol, volume);
     QCOMPARE(m_box->shown().size(), 0);
-    mdlGlobal::gstrIndexName.clear();
   }
 
   void lastQuote_data() {

@@ -3,6 +3,8 @@
 #include <QtTest>
 
 #include "common/testenv.h"
+#include "core/globals.h"
+#include "platform/registry.h"
 #include "portfolio/editor.h"
 
 using namespace portfolio;
@@ -360,16 +362,21 @@ void TstPortfolioEditor::fillFromLine() {
 
 void TstPortfolioEditor::storedDefaults() {
   testsupport::TestEnv fresh;
-  EditorDefaults d = ReadEditorDefaults();
+  const QString root = mdlGlobal::gstrRegistryRoot;
+  EditorDefaults d = ReadEditorDefaults(root);
   QCOMPARE(QStringList({d.fee, d.tax, d.minimumFee}), QStringList({"0.00", "0.00", "0.00"}));
   QVERIFY(!d.refreshPrice);  // nothing stored yet: cleared
 
-  QVERIFY(WriteEditorSettings(workedPurchase(), true));
-  d = ReadEditorDefaults();
+  QVERIFY(WriteEditorSettings(root, workedPurchase(), true));
+  d = ReadEditorDefaults(root);
   QCOMPARE(QStringList({d.fee, d.tax, d.minimumFee}), QStringList({"0.25", "7.00", "50.00"}));
   QVERIFY(d.refreshPrice);
-  QVERIFY(WriteEditorSettings(workedPurchase(), false));
-  QVERIFY(!ReadEditorDefaults().refreshPrice);
+  // Stored below the program's root, beside every other setting.
+  QCOMPARE(mdlGlobal::RegReadString(root + "Portfolio\\Buy Fee"), QStringLiteral("0.25"));
+  QCOMPARE(mdlGlobal::RegReadString(root + "Portfolio\\Refresh Price"), QStringLiteral("1"));
+  QCOMPARE(mdlGlobal::RegReadString("Portfolio\\Buy Fee"), QString());
+  QVERIFY(WriteEditorSettings(root, workedPurchase(), false));
+  QVERIFY(!ReadEditorDefaults(root).refreshPrice);
 }
 
 void TstPortfolioEditor::addModeDefaults() {

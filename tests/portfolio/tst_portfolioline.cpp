@@ -21,8 +21,8 @@ PortfolioLine readBack(PortfolioLine line) {
 }
 
 PortfolioLine purchase() {
-  return {"0005.HK", "B", "05-Jan-07", "5.05", "10", "5,053.50", portfolio::kNoLastPriceText, portfolio::kNoGainText,
-          "HSBC", kHidden};
+  return {"0005.HK", "B",    "05-Jan-07", "5.05", "10", "5,053.50", portfolio::kNoLastPriceText, portfolio::kNoGainText,
+          "HSBC",    kHidden};
 }
 
 }  // namespace
@@ -92,6 +92,8 @@ void TstPortfolioLine::columns() {
     QCOMPARE(text.mid(20, 9).trimmed(), line.cost);
     QCOMPARE(text.mid(37, 13).trimmed(), line.amount);
     QCOMPARE(text.mid(86, 14).trimmed(), line.localName);
+    // The list shows the columns, not the hidden record.
+    QCOMPARE(portfolio::VisibleColumnsOf(text), text.left(100));
   }
 }
 
@@ -116,6 +118,7 @@ void TstPortfolioLine::splitting() {
   QFETCH(int, parts);
   QCOMPARE(portfolio::SplitPortfolioLine(text).size(), parts);
   QCOMPARE(PortfolioLine::parse(text).has_value(), parts == 10);
+  if (parts != 10) QCOMPARE(portfolio::VisibleColumnsOf(text), text);
 }
 
 void TstPortfolioLine::hiddenRecord() {
