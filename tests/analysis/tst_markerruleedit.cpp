@@ -1,7 +1,10 @@
 // Marker rules as the rule windows edit them: a stored line shown as editor controls, rules
 // built from controls, the stored lists split and joined, the default rule files read, and
 // the default files that ship with the program.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "analysis/markerruleedit.h"
@@ -254,8 +257,21 @@ void TestMarkerRuleEdit::defaultFileFolder() {
            m_env.path("rules/DefaultWeakMarker.txt"));
   qunsetenv("VANTREL_MARKER_FOLDER");
   // Without the folder set: beside the program (here the test program, which has none).
-  QCOMPARE(analysis::DefaultMarkerFilePath(analysis::kDefaultWeakMarkerFile),
-           QCoreApplication::applicationDirPath() + "/DefaultWeakMarker.txt");
+  const QString programFolder = QCoreApplication::applicationDirPath();
+  QCOMPARE(analysis::DefaultMarkerFilePath(analysis::kDefaultWeakMarkerFile), programFolder + "/DefaultWeakMarker.txt");
+  // An installed program finds them in its share folder.
+  const QString shareFolder = QDir::cleanPath(programFolder + "/../share/vantrel");
+  const bool madeShare = !QFileInfo::exists(shareFolder) && QDir().mkpath(shareFolder);
+  const auto cleanUp = qScopeGuard([&] {
+    QFile::remove(shareFolder + "/DefaultWeakMarker.txt");
+    if (madeShare) QDir().rmpath(shareFolder);
+  });
+  QFile shared(shareFolder + "/DefaultWeakMarker.txt");
+  QVERIFY(shared.open(QIODevice::WriteOnly));
+  shared.close();
+  QCOMPARE(analysis::DefaultMarkerFilePath(analysis::kDefaultWeakMarkerFile), shared.fileName());
+  QCOMPARE(analysis::DefaultMarkerFilePath(analysis::kDefaultStrengthMarkerFile),
+           programFolder + "/DefaultStrengthMarker.txt");
 }
 
 void TestMarkerRuleEdit::shippedDefaults_data() {
