@@ -1,7 +1,11 @@
 // vantrel-sample-quotes: runs the local sample quote service on 127.0.0.1 until it is
 // interrupted, and prints the port it listens on.
-//   vantrel-sample-quotes [--port N] [--latency MS]
+//   vantrel-sample-quotes [--port N] [--latency MS] [--unknown SYMBOL]...
+// --unknown makes the service answer that symbol with its "Not Found" page (repeatable).
 #include <pthread.h>
+
+#include <QString>
+#include <QStringList>
 
 #include <csignal>
 #include <cstdio>
@@ -13,13 +17,16 @@
 int main(int argc, char** argv) {
   int port = 0;
   int latencyMs = 0;
+  QStringList unknown;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
       port = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--latency") == 0 && i + 1 < argc) {
       latencyMs = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--unknown") == 0 && i + 1 < argc) {
+      unknown << QString::fromLocal8Bit(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: %s [--port N] [--latency MS]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--port N] [--latency MS] [--unknown SYMBOL]...\n", argv[0]);
       return 2;
     }
   }
@@ -33,6 +40,7 @@ int main(int argc, char** argv) {
 
   samplequotes::SampleQuoteServer server;
   server.setLatencyMs(latencyMs);
+  for (const QString& symbol : unknown) server.addUnknownSymbol(symbol);
   const int listening = server.start(port);
   if (listening <= 0) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);
