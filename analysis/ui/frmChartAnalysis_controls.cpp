@@ -147,7 +147,7 @@ void frmChartAnalysis::InitialChartMenu() {
   lblRSIDay->setText(ReadOption(kRsiDayOption));
   if (lblRSIDay->text().isEmpty()) lblRSIDay->setText(QStringLiteral("14"));
   if (mSource.deltaIndexText != marketdata::DeltaIndexNotAvailableText())
-    setWindowTitle(marketdata::ChartWindowCaption(mSource.deltaIndexText));
+    setWindowTitle(marketdata::ChartWindowCaption(Title(), mSource.deltaIndexText));
   else
     setWindowTitle(QLatin1Char(' ') + Title() + QStringLiteral(" Chart Analysis"));
 }

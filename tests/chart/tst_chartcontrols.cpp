@@ -23,6 +23,7 @@
 #include "button/kwbutton.h"
 #include "chart_fixture.h"
 #include "common/windowfixture.h"
+#include "core/globals.h"
 #include "marketdata/deltaindex.h"
 #include "marketdata/pricedb.h"
 #include "portfolio/portfolioline.h"
