@@ -56,7 +56,8 @@ QString RemainingCountText(long remaining, long listCount, bool groupThousands) 
 // ------------------------------------------------------------------ lines
 
 QString DownloadLog::StartLine(const QDateTime& start) {
-  return QStringLiteral("Start Import @ ") + platform::FormatDate(start, QStringLiteral("dddd, dd/mmm/yyyy hh:mm:ss AM/PM"));
+  return QStringLiteral("Start Import @ ") +
+         platform::FormatDate(start, QStringLiteral("dddd, dd/mmm/yyyy hh:mm:ss AM/PM"));
 }
 
 QString DownloadLog::FolderLine(const QString& folderName) { return QStringLiteral("Temp folder is ") + folderName; }

@@ -194,10 +194,11 @@ bool AddRealtimeRow(const QString& historyPath, const QString& symbol, const QSt
   // disk: the database built from it is.
   const QString newPath = historyPath + QStringLiteral(".new");
   QFile out(newPath);
-  const bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(text) == text.size() &&
-                       out.flush();
+  const bool written =
+      out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(text) == text.size() && out.flush();
   out.close();
-  if (!written || std::rename(QFile::encodeName(newPath).constData(), QFile::encodeName(historyPath).constData()) != 0) {
+  if (!written ||
+      std::rename(QFile::encodeName(newPath).constData(), QFile::encodeName(historyPath).constData()) != 0) {
     QFile::remove(newPath);
     error = QStringLiteral("Permission denied");
     return false;

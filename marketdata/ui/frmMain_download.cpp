@@ -208,8 +208,8 @@ void frmMain::RunNormalDownload() {
       }
 
       mDownloadCounters.entryFinished();
-      lblYahooListCount->setText(marketdata::RemainingCountText(mDownloadCounters.mlngRemainingCount,
-                                                                list->count(), false));
+      lblYahooListCount->setText(
+          marketdata::RemainingCountText(mDownloadCounters.mlngRemainingCount, list->count(), false));
     }
     return QString();
   };

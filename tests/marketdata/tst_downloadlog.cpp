@@ -25,16 +25,15 @@ class TestDownloadLog : public QObject {
   void lineForms_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("start") << DownloadLog::StartLine(kStart)
-                           << "Start Import @ Friday, 14/Mar/2008 04:30:05 PM";
+    QTest::newRow("start") << DownloadLog::StartLine(kStart) << "Start Import @ Friday, 14/Mar/2008 04:30:05 PM";
     QTest::newRow("start, morning") << DownloadLog::StartLine(QDateTime(QDate(2008, 3, 15), QTime(0, 5, 9)))
                                     << "Start Import @ Saturday, 15/Mar/2008 12:05:09 AM";
     QTest::newRow("folder") << DownloadLog::FolderLine(marketdata::RunFolderName(kStart))
                             << "Temp folder is $20080314163005$";
-    QTest::newRow("success, 6-character symbol") << DownloadLog::SuccessLine("ABC", "ABC.BK", 250)
-                                                 << "ABC\t(ABC.BK)         250 record(s).";
-    QTest::newRow("success, 12-character symbol") << DownloadLog::SuccessLine("LONGNAME", "ABCDEFGH.XYZ", 4)
-                                                  << "LONGNAME\t(ABCDEFGH.XYZ)   4 record(s).";
+    QTest::newRow("success, 6-character symbol")
+        << DownloadLog::SuccessLine("ABC", "ABC.BK", 250) << "ABC\t(ABC.BK)         250 record(s).";
+    QTest::newRow("success, 12-character symbol")
+        << DownloadLog::SuccessLine("LONGNAME", "ABCDEFGH.XYZ", 4) << "LONGNAME\t(ABCDEFGH.XYZ)   4 record(s).";
     QTest::newRow("success, index") << DownloadLog::SuccessLine("^SAMPLE", "^SAMPLE", 372)
                                     << "^SAMPLE\t(^SAMPLE)        372 record(s).";
     QTest::newRow("fetch failed") << DownloadLog::FailureLine("GHOST", "GHOST.BK", DownloadFailure::Fetch)
@@ -46,14 +45,12 @@ class TestDownloadLog : public QObject {
     QTest::newRow("import") << DownloadLog::FailureLine("ABC", "ABC.BK", DownloadFailure::Import)
                             << "ABC\t(ABC.BK) <===Unable import CSV data to database format.";
     QTest::newRow("elapsed") << DownloadLog::ElapsedLine(kStart, kStart.addSecs(3723)) << "Elapsed time: 01:02:03";
-    QTest::newRow("elapsed over midnight")
-        << DownloadLog::ElapsedLine(QDateTime(QDate(2008, 3, 14), QTime(23, 59, 50)),
-                                    QDateTime(QDate(2008, 3, 15), QTime(13, 0, 0)))
-        << "Elapsed time: 13:00:10";
+    QTest::newRow("elapsed over midnight") << DownloadLog::ElapsedLine(QDateTime(QDate(2008, 3, 14), QTime(23, 59, 50)),
+                                                                       QDateTime(QDate(2008, 3, 15), QTime(13, 0, 0)))
+                                           << "Elapsed time: 13:00:10";
     QTest::newRow("totals") << DownloadLog::TotalsLine(1234, 5) << "Total downloaded: 1234, Error found: 5 record(s)";
     QTest::newRow("remaining") << marketdata::RemainingCountText(1199, 1500, false) << "Remaining 1199/1500";
-    QTest::newRow("remaining, grouped") << marketdata::RemainingCountText(1199, 1500, true)
-                                        << "Remaining 1,199/1,500";
+    QTest::newRow("remaining, grouped") << marketdata::RemainingCountText(1199, 1500, true) << "Remaining 1,199/1,500";
   }
   void lineForms() {
     QFETCH(QString, line);
@@ -90,7 +87,8 @@ class TestDownloadLog : public QObject {
          "BRAVO\t(BRAVO.BK) <===Unable create local database.");
     counters.entryFinished();
     // A download server's own text goes in as it came.
-    step(log.recordFailure(counters, QStringLiteral("GHOST\t(GHOST.BK) <===Unknown Yahoo Download Error (dowloader [3]")),
+    step(log.recordFailure(counters,
+                           QStringLiteral("GHOST\t(GHOST.BK) <===Unknown Yahoo Download Error (dowloader [3]")),
          "GHOST\t(GHOST.BK) <===Unknown Yahoo Download Error (dowloader [3]");
     counters.entryFinished();
 

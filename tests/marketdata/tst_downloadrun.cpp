@@ -137,10 +137,9 @@ void TstDownloadRun::wholeRun() {
                              "Date,Open,High,Low,Close,Volume,Adj Close*\n2008-03-13,5,6,4,5,1000,5\n"
                              "2008-03-12,5,6,4,5,99999999999,5\n");
 
-  f.loadList(Entry("^SAMPLE", "^SAMPLE", true) + Entry("ALPHA.BK", "ALPHA", true) +
-             Entry("GHOST.BK", "GHOST", true) + Entry("NAQ.BK", "NAQ", true) + Entry("EMPTY.BK", "EMPTY", true) +
-             Entry("ERR.BK", "ERR", true) + Entry("BIGVOL.BK", "BIGVOL", true) +
-             Entry("LOCKED.BK", "LOCKED", true) + Entry("SKIP.BK", "SKIP", false) +
+  f.loadList(Entry("^SAMPLE", "^SAMPLE", true) + Entry("ALPHA.BK", "ALPHA", true) + Entry("GHOST.BK", "GHOST", true) +
+             Entry("NAQ.BK", "NAQ", true) + Entry("EMPTY.BK", "EMPTY", true) + Entry("ERR.BK", "ERR", true) +
+             Entry("BIGVOL.BK", "BIGVOL", true) + Entry("LOCKED.BK", "LOCKED", true) + Entry("SKIP.BK", "SKIP", false) +
              Entry("^SAMPLEX", "^Sample", true));
   QCOMPARE(mdlGlobal::gstrIndexName, QStringLiteral("^SAMPLE"));
 
@@ -148,7 +147,8 @@ void TstDownloadRun::wholeRun() {
   marketdata::Context ctx = mdlGlobal::DefaultContext(data);
   QMap<QString, QByteArray> old;
   for (const char* name : {"GHOST", "EMPTY", "ERR", "LOCKED"}) {
-    QVERIFY(fixture::MakeDatabase(ctx, QString::fromLatin1(name), fixture::History({fixture::Row("2008-01-02", 5, 7)})));
+    QVERIFY(
+        fixture::MakeDatabase(ctx, QString::fromLatin1(name), fixture::History({fixture::Row("2008-01-02", 5, 7)})));
     old[QString::fromLatin1(name)] = testsupport::ReadFile(data + QLatin1Char('/') + name + QStringLiteral(".MDB"));
   }
   Connection holder;
@@ -175,11 +175,14 @@ void TstDownloadRun::wholeRun() {
   QStringList duringBoxes;
   const int idleListHeight = w.lstYahooSecuritiesList->height();
   f.boxes.onShow = [&](const platform::MsgBoxRequest&) {
-    duringBoxes << QStringList{w.lblYahooListCount->text(), w.lblStatus->text(), w.cmdImportYahoo->Caption(),
-                               w.lblDateTime[2]->text(), w.cmdBrowseYahooData->isEnabled() ? "enabled" : "locked",
+    duringBoxes << QStringList{w.lblYahooListCount->text(),
+                               w.lblStatus->text(),
+                               w.cmdImportYahoo->Caption(),
+                               w.lblDateTime[2]->text(),
+                               w.cmdBrowseYahooData->isEnabled() ? "enabled" : "locked",
                                QString::number(idleListHeight - w.lstYahooSecuritiesList->height()),
                                w.IsBusy() ? "busy" : "idle"}
-                           .join(QLatin1Char('|'));
+                       .join(QLatin1Char('|'));
   };
   f.boxes.answer(vbOK);
   w.cmdImportYahoo_Click();
@@ -189,10 +192,9 @@ void TstDownloadRun::wholeRun() {
 
   // Boxes: the start question, then the steps' own: the error page's second line is no date,
   // the import meets a volume beyond its column, the held database.
-  QCOMPARE(f.prompts(),
-           (QStringList{kStartQuestion, "Type mismatch",
-                        "Overflow: the value \"99999999999\" of the field Volume does not fit its column.",
-                        "database is locked"}));
+  QCOMPARE(f.prompts(), (QStringList{kStartQuestion, "Type mismatch",
+                                     "Overflow: the value \"99999999999\" of the field Volume does not fit its column.",
+                                     "database is locked"}));
   QList<int> icons;
   for (const auto& box : f.boxes.shown()) icons << (box.icon() | box.buttons());
   QCOMPARE(icons, (QList<int>{platform::vbQuestion | platform::vbOKCancel, platform::vbExclamation,
@@ -205,17 +207,16 @@ void TstDownloadRun::wholeRun() {
   // The log, line by line.
   const int rows = HistoryRows();
   const int withQuote = rows + 2;  // line feeds: the header's, one per row, today's row
-  QCOMPARE(LogLines(data),
-           (QStringList{kStartLine, QStringLiteral("Temp folder is ") + kRunFolder,
-                        Success("^SAMPLE", "^SAMPLE", withQuote), Success("ALPHA", "ALPHA.BK", withQuote),
-                        "GHOST\t(GHOST.BK) <===Data Download Error", Success("NAQ", "NAQ.BK", withQuote - 1),
-                        "EMPTY\t(EMPTY.BK) <===Unknown Yahoo Download Error.",
-                        "ERR\t(ERR.BK) <===Data Download Error", Success("BIGVOL", "BIGVOL.BK", 4),
-                        "BIGVOL\t(BIGVOL.BK) <===Unable import CSV data to database format.",
-                        Success("LOCKED", "LOCKED.BK", withQuote),
-                        "LOCKED\t(LOCKED.BK) <===Unable create local database.",
-                        Success("^Sample", "^SAMPLEX", withQuote), "Elapsed time: 00:00:00",
-                        "Total downloaded: 6, Error found: 5 record(s)"}));
+  QCOMPARE(
+      LogLines(data),
+      (QStringList{kStartLine, QStringLiteral("Temp folder is ") + kRunFolder, Success("^SAMPLE", "^SAMPLE", withQuote),
+                   Success("ALPHA", "ALPHA.BK", withQuote), "GHOST\t(GHOST.BK) <===Data Download Error",
+                   Success("NAQ", "NAQ.BK", withQuote - 1), "EMPTY\t(EMPTY.BK) <===Unknown Yahoo Download Error.",
+                   "ERR\t(ERR.BK) <===Data Download Error", Success("BIGVOL", "BIGVOL.BK", 4),
+                   "BIGVOL\t(BIGVOL.BK) <===Unable import CSV data to database format.",
+                   Success("LOCKED", "LOCKED.BK", withQuote), "LOCKED\t(LOCKED.BK) <===Unable create local database.",
+                   Success("^Sample", "^SAMPLEX", withQuote), "Elapsed time: 00:00:00",
+                   "Total downloaded: 6, Error found: 5 record(s)"}));
   QCOMPARE(w.mDownloadCounters.mlngDownloadedCount, 6L);
   QCOMPARE(w.mDownloadCounters.mlngDownloadErrors, 5L);
   QCOMPARE(w.mDownloadCounters.mlngRemainingCount, 0L);
@@ -254,11 +255,10 @@ void TstDownloadRun::wholeRun() {
   QCOMPARE(w.lblYahooListCount->text(), QStringLiteral("Total selected 9/10"));
   QCOMPARE(w.cmdImportYahoo->Caption(), QStringLiteral("Start Download"));
   QVERIFY(w.cmdImportYahoo->isEnabled());
-  const QList<QWidget*> controls{w.cmdBrowseYahooData, w.cboHostList,           w.chkEnableSchedule,
-                                 w.cmdDeleteTempFolder, w.cmdSwitchMainFavorites, w.cmdStartFinder,
-                                 w.cmdExit};
-  for (QWidget* c : controls)
-    QVERIFY2(c->isEnabled(), qPrintable(c->objectName()));
+  const QList<QWidget*> controls{
+      w.cmdBrowseYahooData, w.cboHostList, w.chkEnableSchedule, w.cmdDeleteTempFolder, w.cmdSwitchMainFavorites,
+      w.cmdStartFinder,     w.cmdExit};
+  for (QWidget* c : controls) QVERIFY2(c->isEnabled(), qPrintable(c->objectName()));
   QVERIFY(w.lblStatus->text().isEmpty());
   QVERIFY(w.lblStatus1->text().isEmpty());
   QCOMPARE(w.lstYahooSecuritiesList->maximumHeight(), QWIDGETSIZE_MAX);
@@ -274,11 +274,13 @@ void TstDownloadRun::stopDuringASecurity_data() {
   QTest::addColumn<QStringList>("log");  // after the start and folder lines
   QTest::addColumn<QString>("countLabel");
   const int n = HistoryRows() + 2;
-  QTest::newRow("the last security")
-      << "C.BK"
-      << QStringList{Success("^IDX", "^IDX", n), Success("A", "A.BK", n), Success("B", "B.BK", n),
-                     Success("C", "C.BK", n), "Elapsed time: 00:00:00", "Total downloaded: 4, Error found: 0 record(s)"}
-      << "Total selected 4/4";
+  QTest::newRow("the last security") << "C.BK" << QStringList{Success("^IDX", "^IDX", n),
+                                                              Success("A", "A.BK", n),
+                                                              Success("B", "B.BK", n),
+                                                              Success("C", "C.BK", n),
+                                                              "Elapsed time: 00:00:00",
+                                                              "Total downloaded: 4, Error found: 0 record(s)"}
+                                     << "Total selected 4/4";
   QTest::newRow("a security before the last")
       << "A.BK"
       << QStringList{Success("^IDX", "^IDX", n), Success("A", "A.BK", n), "Elapsed time: 00:00:00",
@@ -412,16 +414,15 @@ void TstDownloadRun::questionsBeforeAStart_data() {
   const QString schedule = QStringLiteral(
       "Schedule download must be disabled before start download. Would you like to disable it before continue "
       "download?. ");
-  QTest::newRow("nothing ticked") << "nothing ticked" << QList<int>() << QStringList{"There is no selected items to download!. "}
-                                  << false << false;
+  QTest::newRow("nothing ticked") << "nothing ticked" << QList<int>()
+                                  << QStringList{"There is no selected items to download!. "} << false << false;
   QTest::newRow("confirmed") << "" << QList<int>{vbOK} << QStringList{kStartQuestion} << true << false;
   QTest::newRow("cancelled") << "" << QList<int>{vbCancel} << QStringList{kStartQuestion} << false << false;
-  QTest::newRow("schedule armed, disarmed")
-      << "schedule" << QList<int>{vbOK} << QStringList{schedule} << true << false;
+  QTest::newRow("schedule armed, disarmed") << "schedule" << QList<int>{vbOK} << QStringList{schedule} << true << false;
   QTest::newRow("schedule armed, kept") << "schedule" << QList<int>{vbCancel} << QStringList{schedule} << false << true;
   QTest::newRow("started by the schedule") << "scheduled" << QList<int>() << QStringList() << true << false;
-  QTest::newRow("hi-speed mode") << "hi-speed" << QList<int>() << QStringList{"Hi-Speed Mode is not available"}
-                                 << false << false;
+  QTest::newRow("hi-speed mode") << "hi-speed" << QList<int>() << QStringList{"Hi-Speed Mode is not available"} << false
+                                 << false;
   QTest::newRow("other work going on") << "busy" << QList<int>() << QStringList() << false << false;
 }
 

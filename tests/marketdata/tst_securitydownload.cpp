@@ -78,8 +78,8 @@ class TstSecurityDownload : public QObject {
     QTest::newRow("error page") << Reply::ErrorPage << SecurityStage::Realtime << QStringList()
                                 << QList<int>{platform::vbExclamation} << false;
     QTest::newRow("empty reply") << Reply::Empty << SecurityStage::Fetch << QStringList() << QList<int>() << false;
-    QTest::newRow("old database held") << Reply::LockedDatabase << SecurityStage::Creation
-                                       << QStringList{"accepted"} << QList<int>{platform::vbCritical} << false;
+    QTest::newRow("old database held") << Reply::LockedDatabase << SecurityStage::Creation << QStringList{"accepted"}
+                                       << QList<int>{platform::vbCritical} << false;
     QTest::newRow("local name leaving the folder")
         << Reply::UnsafeName << SecurityStage::Fetch << QStringList() << QList<int>{platform::vbExclamation} << false;
   }
@@ -134,19 +134,18 @@ class TstSecurityDownload : public QObject {
     }
 
     const QStringList requestsBefore = m_server.requests();
-    const QString url = marketdata::HistoryUrl(
-        m_server.baseUrl() + QStringLiteral("/table.csv?s=XXXXXXXXXX") + marketdata::GetURLDayRange() +
-            QStringLiteral("&g=d&ignore=.csv"),
-        kSymbol, marketdata::SymbolEscaping::DownloadRun);
+    const QString url = marketdata::HistoryUrl(m_server.baseUrl() + QStringLiteral("/table.csv?s=XXXXXXXXXX") +
+                                                   marketdata::GetURLDayRange() + QStringLiteral("&g=d&ignore=.csv"),
+                                               kSymbol, marketdata::SymbolEscaping::DownloadRun);
     QStringList heard;
     long acceptedCount = -1;
-    const marketdata::SecurityDownloadResult result = marketdata::DownloadSecurity(
-        url, kSymbol, localName, runFolder, rec,
-        {[&](long n) {
-           heard << QStringLiteral("accepted");
-           acceptedCount = n;
-         },
-         [&] { heard << QStringLiteral("importing"); }});
+    const marketdata::SecurityDownloadResult result =
+        marketdata::DownloadSecurity(url, kSymbol, localName, runFolder, rec,
+                                     {[&](long n) {
+                                        heard << QStringLiteral("accepted");
+                                        acceptedCount = n;
+                                      },
+                                      [&] { heard << QStringLiteral("importing"); }});
     if (reply == Reply::LockedDatabase) {
       held.close();
       holder.rollback();
@@ -173,8 +172,7 @@ class TstSecurityDownload : public QObject {
     }
     const QDate from = kNow.date().addDays(-540);  // the day range's start, a weekday
     QVERIFY(from.dayOfWeek() <= 5);
-    const QByteArray history =
-        samplequotes::SampleQuoteServer::HistoryCsv(kSymbol, from, kNow.date().addDays(-1));
+    const QByteArray history = samplequotes::SampleQuoteServer::HistoryCsv(kSymbol, from, kNow.date().addDays(-1));
     const int historyRows = int(history.count('\n')) - 1;
     // The count is the history's line feeds (the header's included), one more with today's row.
     QCOMPARE(result.recordCount, long(historyRows + 1 + (withTodaysRow ? 1 : 0)));

@@ -7,7 +7,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
