@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "core/globals.h"
 #include "analysis/chart/chartcontrol.h"
 #include "analysis/ui/chartdesign.h"
 #include "analysis/ui/chartprinter.h"
