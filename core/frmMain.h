@@ -25,6 +25,7 @@
 #include <array>
 #include <cstddef>
 
+#include "marketdata/downloadlog.h"
 #include "portfolio/portfoliofile.h"
 
 class KwButton;
@@ -194,7 +195,17 @@ class frmMain : public QWidget {
   QLabel* lblStatus1 = nullptr;             // second progress line
   QWidget* fraDownloadPanel = nullptr;      // the download panel's column (room for more controls)
 
-  bool mIsStopDownload = true;  // no normal download runs, or a stop was asked for
+  // The clock of each tab (0 "Spread Cal." .. 4 "About"), shown beside the tabs.
+  std::array<QLabel*, 5> lblDateTime{};
+
+  bool mIsStopDownload = true;     // no normal download runs, or a stop was asked for
+  bool mIsScheduledRun = false;    // the schedule starts the download: no questions
+  bool mIsHiSpeedRunning = false;  // a hi-speed run is going
+  // The figures of the running (or last) run, normal or hi-speed: its start time, the
+  // securities downloaded, the failures, the entries remaining.
+  marketdata::DownloadCounters mDownloadCounters;
+  // The download log, open for the whole of one run.
+  marketdata::DownloadLog mDownloadLog;
 
   // Computes the index status line and shows it in lblDeltaIndex.
   void CalculateDeltaIndex();
@@ -358,6 +369,11 @@ class frmMain : public QWidget {
   void cmdExit_Click();
   void ssTabMainMenu_Click(int PreviousTab);
 
+  // ---------------------------------------------------------------- Download handlers (marketdata/ui)
+  // Starts a normal download of the ticked entries (caption "Start Download") or asks the
+  // running one to stop; in hi-speed mode the hi-speed control takes the click.
+  void cmdImportYahoo_Click();
+
   // ---------------------------------------------------------------- List switch handlers
   // The list switch: offers to save a changed list, then opens the file the user picks, the
   // favorites list, the main list again or a new main list (by mstrCallFrom and the flags).
@@ -439,6 +455,13 @@ class frmMain : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The start and stop of a hi-speed run (marketdata/ui).
+  void ToggleHiSpeedDownload();
+  // The normal run of cmdImportYahoo_Click, from its start to its end (marketdata/ui).
+  void RunNormalDownload();
+  // The stock list's height during a run (running) or when idle.
+  void SetDownloadListHeight(bool running);
+
   void buildWindow();
   QWidget* buildAboutTab();
   void buildContextMenu();
