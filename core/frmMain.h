@@ -25,6 +25,7 @@
 #include <array>
 #include <cstddef>
 
+#include "marketdata/downloadlog.h"
 #include "marketdata/schedule.h"
 #include "marketdata/singledownload.h"
 #include "portfolio/portfoliofile.h"
@@ -200,7 +201,17 @@ class frmMain : public QWidget {
   QLabel* lblStatus1 = nullptr;             // second progress line
   QWidget* fraDownloadPanel = nullptr;      // the download panel's column (room for more controls)
 
-  bool mIsStopDownload = true;  // no normal download runs, or a stop was asked for
+  // The clock of each tab (0 "Spread Cal." .. 4 "About"), shown beside the tabs.
+  std::array<QLabel*, 5> lblDateTime{};
+
+  bool mIsStopDownload = true;     // no normal download runs, or a stop was asked for
+  bool mIsScheduledRun = false;    // the schedule starts the download: no questions
+  bool mIsHiSpeedRunning = false;  // a hi-speed run is going
+  // The figures of the running (or last) run, normal or hi-speed: its start time, the
+  // securities downloaded, the failures, the entries remaining.
+  marketdata::DownloadCounters mDownloadCounters;
+  // The download log, open for the whole of one run.
+  marketdata::DownloadLog mDownloadLog;
   bool mIsScheduleEnabled = false;  // mirror of chkEnableSchedule: the schedule is armed
 
   // Computes the index status line and shows it in lblDeltaIndex.
@@ -235,6 +246,11 @@ class frmMain : public QWidget {
   QString mstrFinderStatusPositive;
   QString mstrFinderStatusNegative;
   QString mstrFinderStatusBoth;
+  // Set by the marker rule list window when it closes: the rules were changed there, and where
+  // the window stood (twips; both 0 until it was first closed).
+  bool mIsStrengthWeakUpdate = false;
+  long frmStrengthWeakSetTop = 0;
+  long frmStrengthWeakSetLeft = 0;
 
   // ---------------------------------------------------------------- Chart window (analysis/ui)
   // Opens a new chart window (modeless; those already open stay) offering the securities of the
@@ -366,6 +382,11 @@ class frmMain : public QWidget {
   void cmdExit_Click();
   void ssTabMainMenu_Click(int PreviousTab);
 
+  // ---------------------------------------------------------------- Download handlers (marketdata/ui)
+  // Starts a normal download of the ticked entries (caption "Start Download") or asks the
+  // running one to stop; in hi-speed mode the hi-speed control takes the click.
+  void cmdImportYahoo_Click();
+
   // ---------------------------------------------------------------- List switch handlers
   // The list switch: offers to save a changed list, then opens the file the user picks, the
   // favorites list, the main list again or a new main list (by mstrCallFrom and the flags).
@@ -401,7 +422,23 @@ class frmMain : public QWidget {
   // ---------------------------------------------------------------- Finder handlers (analysis/ui)
   // Starts a finder run (caption "Start Finder") or asks the running one to stop.
   void cmdStartFinder_Click();
+  // Asks the running finder to pause ("Pause") or to go on ("Resume").
+  void cmdPause_Click();
+  // Shows the stored lines and status of the last run of the chosen option.
   void optWhatPattern_Click(int Index);
+  // The hit list's tooltip.
+  void lstFoundPattern_Click();
+  // Button 2 (right): the current line's symbol becomes the current stock and the shared menu
+  // opens in mode "FINDER"; not while a run goes on unpaused. X and Y are in the list.
+  void lstFoundPattern_MouseDown(int Button, int Shift, int X, int Y);
+  // Space pauses or resumes a run, from the hit list or from the tabs while the finder tab is
+  // shown.
+  void lstFoundPattern_KeyDown(int KeyCode, int Shift);
+  void ssTabMainMenu_KeyDown(int KeyCode, int Shift);
+  // "Append" can be used only while "Save to File" is ticked.
+  void chkSaveToText_Click();
+  // Opens the marker rule list window; after a change reloads the rules in memory.
+  void cmdStrenghtWeakSet_Click();
 
   // ---------------------------------------------------------------- Download handlers (marketdata/ui)
   // Asks, then removes the temporary download folders of the data folder.
@@ -448,6 +485,13 @@ class frmMain : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The start and stop of a hi-speed run (marketdata/ui).
+  void ToggleHiSpeedDownload();
+  // The normal run of cmdImportYahoo_Click, from its start to its end (marketdata/ui).
+  void RunNormalDownload();
+  // The stock list's height during a run (running) or when idle.
+  void SetDownloadListHeight(bool running);
+
   void buildWindow();
   QWidget* buildAboutTab();
   void buildContextMenu();

@@ -281,6 +281,8 @@ void frmMain::EnableControls(bool IsEnabled, const QString& Mode) {
       if (ticked < 10) SetEnabled({chkHiSpeedMode}, false);
     }
     SetEnabled({chkSaveToText, chkAppendMode, dtpLastDateAs, cboMinVolume, chkHideZeroLevel}, E);
+    // "Append" stays locked while "Save to File" is not ticked.
+    if (E && chkSaveToText) chkSaveToText_Click();
     SetEnabled({cmdStrenghtWeakSet, cmdImportYahoo, cmdBrowseYahooData, cmdSwitchMainFavorites}, E);
     // "Exit" stays locked while a download goes on, whatever the finder does.
     if (CaptionIs(cmdImportYahoo, kStartDownload)) SetEnabled({cmdExit}, E);

@@ -7,6 +7,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "button/kwbutton.h"
@@ -17,8 +19,28 @@
 
 using uikit::named;
 
+namespace {
+
+// One clock per tab, beside the tab bar: the label of the tab shown is the one in view.
+void BuildTabClocks(frmMain& w) {
+  QTabWidget* tabs = w.ssTabMainMenu;
+  auto* clocks = named(new QStackedWidget(tabs), QStringLiteral("stkDateTime"));
+  for (int i = 0; i < int(w.lblDateTime.size()); ++i) {
+    w.lblDateTime[i] = named(new QLabel(clocks), QStringLiteral("lblDateTime_%1").arg(i));
+    w.lblDateTime[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    clocks->addWidget(w.lblDateTime[i]);
+  }
+  tabs->setCornerWidget(clocks, Qt::TopRightCorner);
+  QObject::connect(tabs, &QTabWidget::currentChanged, clocks, [clocks](int index) {
+    if (index >= 0 && index < clocks->count()) clocks->setCurrentIndex(index);
+  });
+}
+
+}  // namespace
+
 QWidget* BuildDownloadTab(frmMain& w) {
   auto* page = named(new QWidget, QStringLiteral("tabYahooDL"));
+  BuildTabClocks(w);
   const StockListPane pane = BuildStockListPane(w, page);
 
   w.lblDownloadTime = named(new QLabel(page), QStringLiteral("lblDownloadTime"));
@@ -74,6 +96,7 @@ QWidget* BuildDownloadTab(frmMain& w) {
   // The index refresh stands beside the index status line, below the tabs.
   w.cmdRefreshIndex = uikit::button(&w, "cmdRefreshIndex", QStringLiteral("Refresh Index"), 110);
 
+  QObject::connect(w.cmdImportYahoo, &KwButton::Click, &w, &frmMain::cmdImportYahoo_Click);
   QObject::connect(w.cmdDeleteTempFolder, &KwButton::Click, &w, &frmMain::cmdDeleteTempFolder_Click);
   QObject::connect(w.cmdRefreshIndex, &KwButton::Click, &w, &frmMain::cmdRefreshIndex_Click);
   QObject::connect(w.chkEnableSchedule, &QCheckBox::stateChanged, &w, [&w](int) { w.chkEnableSchedule_Click(); });
