@@ -6,7 +6,7 @@
 
 #include "marketdata/fetch.h"
 #include "marketdata/pricedb.h"
-#include "marketdata/quotes.h"
+#include "marketdata/securitydownload.h"
 #include "marketdata/tempfolders.h"
 #include "platform/localname.h"
 #include "platform/msgbox.h"
@@ -48,19 +48,16 @@ SingleDownloadResult DownloadSingleSecurity(const QString& symbol, const QString
     return Result(Outcome::Error, QStringLiteral("Can not create folder '") + tempFolder + QStringLiteral("'!.  "));
 
   const QString url = HistoryUrl(urlTemplate, trimmed, SymbolEscaping::SingleSecurity);
-  const QString historyFile = tempFolder + QLatin1Char('/') + localName + QStringLiteral(".CSV");
-  if (!GetYahooFileFromInternet(url, historyFile, false, false, steps))
-    return failed(QStringLiteral("Unknown Yahoo Download Error."));
-  if (AddRealtimeQuoteToCsv(historyFile, trimmed, tempFolder + QLatin1Char('/'), steps) <= 0)
-    return failed(QStringLiteral("Data Download Error"));
-  switch (RebuildStockDatabase(historyFile, localName, trimmed, steps).failed) {
-    case RebuildStage::None:
+  switch (DownloadSecurity(url, trimmed, localName, tempFolder, steps).failed) {
+    case SecurityStage::None:
       return Result(Outcome::Done, QString());
-    case RebuildStage::History:
+    case SecurityStage::Fetch:
+      return failed(QStringLiteral("Unknown Yahoo Download Error."));
+    case SecurityStage::Realtime:
       return failed(QStringLiteral("Data Download Error"));
-    case RebuildStage::Creation:
+    case SecurityStage::Creation:
       return failed(QStringLiteral("Unable create local database."));
-    case RebuildStage::Import:
+    case SecurityStage::Import:
       break;
   }
   return failed(QStringLiteral("Unable import CSV data to database format."));
