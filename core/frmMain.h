@@ -47,6 +47,7 @@ class QListWidget;
 class QMenu;
 class QRadioButton;
 class QTabWidget;
+class QTimer;
 
 class frmMain : public QWidget {
   Q_OBJECT
@@ -203,6 +204,10 @@ class frmMain : public QWidget {
 
   // The clock of each tab (0 "Spread Cal." .. 4 "About"), shown beside the tabs.
   std::array<QLabel*, 5> lblDateTime{};
+  // The schedule marker beside each clock: blinks while the schedule is armed.
+  std::array<QWidget*, 5> shpTimer{};
+  // Ticks every 500 ms once the window is shown: clocks, elapsed time, refresh buttons, schedule.
+  QTimer* tmrMyTimer = nullptr;
 
   bool mIsStopDownload = true;     // no normal download runs, or a stop was asked for
   bool mIsScheduledRun = false;    // the schedule starts the download: no questions
@@ -445,6 +450,8 @@ class frmMain : public QWidget {
   void cmdDeleteTempFolder_Click();
   // Downloads the index entry of the current stock list.
   void cmdRefreshIndex_Click();
+  // The main timer's tick.
+  void tmrMyTimer_Timer();
   // The schedule's check box changed (by the user or the program): arms or disarms it.
   void chkEnableSchedule_Click();
   // The user changed the schedule's time (keys, wheel, typing / the arrow buttons): disarms it.
@@ -491,6 +498,8 @@ class frmMain : public QWidget {
   void RunNormalDownload();
   // The stock list's height during a run (running) or when idle.
   void SetDownloadListHeight(bool running);
+  // The download the timer started, run after the tick that started it (marketdata/ui).
+  void RunScheduledDownload();
 
   void buildWindow();
   QWidget* buildAboutTab();
@@ -529,4 +538,5 @@ class frmMain : public QWidget {
   std::array<int, kWorkKinds> mWorkCount{};  // BusyScope/BeginWork count per kind of work
   portfolio::PortfolioFile mPortfolioFile;   // what the last portfolio load learnt about the file
   marketdata::DownloadSchedule mSchedule;    // when the armed schedule starts its download
+  bool mIsScheduledStartQueued = false;      // a tick queued RunScheduledDownload, not yet run
 };
