@@ -24,6 +24,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   connectListCommands();
   connect(mnuAddtoPortfolio, &QAction::triggered, this, &frmMain::mnuAddtoPortfolio_Click);
   connect(mnuDeleteFromPortfolio, &QAction::triggered, this, &frmMain::mnuDeleteFromPortfolio_Click);
+  connect(mnuViewDownloadLog, &QAction::triggered, this, &frmMain::mnuViewDownloadLog_Click);
   mstrWindowCaption = QStringLiteral(" Vantrel");
   setWindowTitle(mstrWindowCaption);
 }

@@ -25,6 +25,9 @@
 #include <array>
 #include <cstddef>
 
+#include "marketdata/downloadlog.h"
+#include "marketdata/schedule.h"
+#include "marketdata/singledownload.h"
 #include "portfolio/portfoliofile.h"
 
 class KwButton;
@@ -44,6 +47,7 @@ class QListWidget;
 class QMenu;
 class QRadioButton;
 class QTabWidget;
+class QTimer;
 
 class frmMain : public QWidget {
   Q_OBJECT
@@ -84,6 +88,9 @@ class frmMain : public QWidget {
   void Form_Resize();
   // Hourglass (true) or normal (false) pointer over the window.
   void SetBusyPointer(bool busy);
+  // Enables or disables one tab of ssTabMainMenu: its page and, unless it is the tab shown, its
+  // tab (disabling the tab shown would switch to another one; its page is disabled instead).
+  void SetTabEnabled(int Index, bool Enabled);
 
   // ---------------------------------------------------------------- Busy state
   // Long work runs inside the handler that started it and yields to the event queue, so any
@@ -183,6 +190,7 @@ class frmMain : public QWidget {
   // ---------------------------------------------------------------- Download (marketdata/ui)
   KwButton* cmdImportYahoo = nullptr;       // "Start Download" / "Stop Download"
   KwButton* cmdDeleteTempFolder = nullptr;  // "Delete Temp Folder"
+  KwButton* cmdRefreshIndex = nullptr;      // "Refresh Index", beside the index status line
   QComboBox* cboHostList = nullptr;         // history host
   QCheckBox* chkEnableSchedule = nullptr;   // "Enabled"
   QCheckBox* chkHiSpeedMode = nullptr;      // "Hi-Speed Mode"
@@ -193,10 +201,31 @@ class frmMain : public QWidget {
   QLabel* lblStatus1 = nullptr;             // second progress line
   QWidget* fraDownloadPanel = nullptr;      // the download panel's column (room for more controls)
 
-  bool mIsStopDownload = true;  // no normal download runs, or a stop was asked for
+  // The clock of each tab (0 "Spread Cal." .. 4 "About"), shown beside the tabs.
+  std::array<QLabel*, 5> lblDateTime{};
+  // The schedule marker beside each clock: blinks while the schedule is armed.
+  std::array<QWidget*, 5> shpTimer{};
+  // Ticks every 500 ms once the window is shown: clocks, elapsed time, refresh buttons, schedule.
+  QTimer* tmrMyTimer = nullptr;
+
+  bool mIsStopDownload = true;     // no normal download runs, or a stop was asked for
+  bool mIsScheduledRun = false;    // the schedule starts the download: no questions
+  bool mIsHiSpeedRunning = false;  // a hi-speed run is going
+  // The figures of the running (or last) run, normal or hi-speed: its start time, the
+  // securities downloaded, the failures, the entries remaining.
+  marketdata::DownloadCounters mDownloadCounters;
+  // The download log, open for the whole of one run.
+  marketdata::DownloadLog mDownloadLog;
+  bool mIsScheduleEnabled = false;  // mirror of chkEnableSchedule: the schedule is armed
 
   // Computes the index status line and shows it in lblDeltaIndex.
   void CalculateDeltaIndex();
+  // Downloads one security outside a download run into the data folder's "$Temp$" folder and
+  // rebuilds its price database (progress in lblStatus1); a local name beginning with "^" then
+  // refreshes the index status line. Shows no message box: the caller shows the result's
+  // message when the download failed or could not run.
+  marketdata::SingleDownloadResult DownloadYahooByStockName(const QString& YahooStockName,
+                                                            const QString& LocalStockName);
 
   // ---------------------------------------------------------------- Pattern finder (analysis/ui)
   KwButton* cmdStartFinder = nullptr;      // "Start Finder" / "Stop Finder"
@@ -221,6 +250,11 @@ class frmMain : public QWidget {
   QString mstrFinderStatusPositive;
   QString mstrFinderStatusNegative;
   QString mstrFinderStatusBoth;
+  // Set by the marker rule list window when it closes: the rules were changed there, and where
+  // the window stood (twips; both 0 until it was first closed).
+  bool mIsStrengthWeakUpdate = false;
+  long frmStrengthWeakSetTop = 0;
+  long frmStrengthWeakSetLeft = 0;
 
   // ---------------------------------------------------------------- Chart window (analysis/ui)
   // Opens a new chart window (modeless; those already open stay) offering the securities of the
@@ -352,6 +386,11 @@ class frmMain : public QWidget {
   void cmdExit_Click();
   void ssTabMainMenu_Click(int PreviousTab);
 
+  // ---------------------------------------------------------------- Download handlers (marketdata/ui)
+  // Starts a normal download of the ticked entries (caption "Start Download") or asks the
+  // running one to stop; in hi-speed mode the hi-speed control takes the click.
+  void cmdImportYahoo_Click();
+
   // ---------------------------------------------------------------- List switch handlers
   // The list switch: offers to save a changed list, then opens the file the user picks, the
   // favorites list, the main list again or a new main list (by mstrCallFrom and the flags).
@@ -387,9 +426,44 @@ class frmMain : public QWidget {
   // ---------------------------------------------------------------- Finder handlers (analysis/ui)
   // Starts a finder run (caption "Start Finder") or asks the running one to stop.
   void cmdStartFinder_Click();
+  // Asks the running finder to pause ("Pause") or to go on ("Resume").
+  void cmdPause_Click();
+  // Shows the stored lines and status of the last run of the chosen option.
   void optWhatPattern_Click(int Index);
+  // The hit list's tooltip.
+  void lstFoundPattern_Click();
+  // Button 2 (right): the current line's symbol becomes the current stock and the shared menu
+  // opens in mode "FINDER"; not while a run goes on unpaused. X and Y are in the list.
+  void lstFoundPattern_MouseDown(int Button, int Shift, int X, int Y);
+  // Space pauses or resumes a run, from the hit list or from the tabs while the finder tab is
+  // shown.
+  void lstFoundPattern_KeyDown(int KeyCode, int Shift);
+  void ssTabMainMenu_KeyDown(int KeyCode, int Shift);
+  // "Append" can be used only while "Save to File" is ticked.
+  void chkSaveToText_Click();
+  // Opens the marker rule list window; after a change reloads the rules in memory.
+  void cmdStrenghtWeakSet_Click();
+
+  // ---------------------------------------------------------------- Download handlers (marketdata/ui)
+  // Asks, then removes the temporary download folders of the data folder.
+  void cmdDeleteTempFolder_Click();
+  // Downloads the index entry of the current stock list.
+  void cmdRefreshIndex_Click();
+  // The main timer's tick.
+  void tmrMyTimer_Timer();
+  // The schedule's check box changed (by the user or the program): arms or disarms it.
+  void chkEnableSchedule_Click();
+  // The user changed the schedule's time (keys, wheel, typing / the arrow buttons): disarms it.
+  void dtpSchedule_Change();
+  void dtpSchedule_Click();
+  // The history host changed: its tooltip.
+  void cboHostList_Click();
+  // Opens the download log of the data folder in the text editor.
+  void mnuViewDownloadLog_Click();
 
   // ---------------------------------------------------------------- Portfolio handlers (portfolio/ui)
+  // Writes the portfolio to a CSV file chosen in the save dialog.
+  void cmdExportPortfolio_Click();
   void lstPortfolioList_Click();
   // KeyCode: a Qt::Key; Shift: the keyboard modifiers.
   void lstPortfolioList_KeyDown(int KeyCode, int Shift);
@@ -417,6 +491,15 @@ class frmMain : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The start and stop of a hi-speed run (marketdata/ui).
+  void ToggleHiSpeedDownload();
+  // The normal run of cmdImportYahoo_Click, from its start to its end (marketdata/ui).
+  void RunNormalDownload();
+  // The stock list's height during a run (running) or when idle.
+  void SetDownloadListHeight(bool running);
+  // The download the timer started, run after the tick that started it (marketdata/ui).
+  void RunScheduledDownload();
+
   void buildWindow();
   QWidget* buildAboutTab();
   void buildContextMenu();
@@ -453,4 +536,6 @@ class frmMain : public QWidget {
   bool mIsEnding = false;  // the program is ending: the close box asks nothing more
   std::array<int, kWorkKinds> mWorkCount{};  // BusyScope/BeginWork count per kind of work
   portfolio::PortfolioFile mPortfolioFile;   // what the last portfolio load learnt about the file
+  marketdata::DownloadSchedule mSchedule;    // when the armed schedule starts its download
+  bool mIsScheduledStartQueued = false;      // a tick queued RunScheduledDownload, not yet run
 };

@@ -5,4 +5,6 @@
 class QWidget;
 class frmMain;
 
+// Builds the tab, and the clock labels lblDateTime(0..4) of the five tabs beside the tab bar
+// (each shown with its own tab).
 QWidget* BuildDownloadTab(frmMain& w);
