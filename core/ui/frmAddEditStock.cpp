@@ -14,13 +14,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "button/kwbutton.h"
 #include "core/frmMain.h"
 #include "core/globals.h"
 #include "core/stocklistview.h"
 #include "core/uikit.h"
+#include "marketdata/singledownload.h"
 #include "platform/events.h"
 #include "platform/localname.h"
 #include "platform/msgbox.h"
@@ -47,11 +47,6 @@ QString Title() { return mdlGlobal::gstrSoftwareTitle; }
 // "This stock Yahoo name '<symbol>' is ready in the main list!.  "
 QString AlreadyListedText(const QString& symbol) {
   return QStringLiteral("This stock Yahoo name '") + symbol + QStringLiteral("' is ready in the main list!.  ");
-}
-
-// The one box after an offered download that did not succeed.
-QString DownloadFailedText(const QString& symbol) {
-  return QStringLiteral("Unable to download data of '") + symbol + QStringLiteral("' from Yahoo!.  ");
 }
 
 // Blanks at both ends removed; TABs and line breaks are not blanks.
@@ -116,11 +111,6 @@ int KeyAsciiOf(const QKeyEvent* key) {
     default:
       return key->text().isEmpty() ? 0 : int(key->text().at(0).unicode());
   }
-}
-
-frmAddEditStock::DownloadFunction& Download() {
-  static frmAddEditStock::DownloadFunction download;
-  return download;
 }
 
 }  // namespace
@@ -191,12 +181,6 @@ void frmAddEditStock::buildWindow() {
 }
 
 // ------------------------------------------------------------------ opening
-
-frmAddEditStock::DownloadFunction frmAddEditStock::SetDownloadFunction(DownloadFunction download) {
-  DownloadFunction previous = std::move(Download());
-  Download() = std::move(download);
-  return previous;
-}
 
 void frmAddEditStock::Prepare(Mode mode, const StockListEntry& entry) {
   if (mode == Mode::Add) {
@@ -274,14 +258,14 @@ void frmAddEditStock::addEntry() {
     cmdAddUpdate->setEnabled(false);
     cmdClose->setEnabled(false);
     setCursor(Qt::WaitCursor);
-    const DownloadResult result = Download() ? Download()(m_main, symbol, localName) : DownloadResult::Done;
+    const marketdata::SingleDownloadResult result = m_main.DownloadYahooByStockName(symbol, localName);
     unsetCursor();
     cmdAddUpdate->setEnabled(true);
     cmdClose->setEnabled(true);
     m_downloading = false;
-    // The entry stays in the list whichever way the download went.
-    if (result != DownloadResult::Done)
-      MsgBox(DownloadFailedText(symbol), platform::vbExclamation | platform::vbOKOnly, Title());
+    // The entry stays in the list whichever way the download went; the download shows nothing
+    // itself, so its failure is told here, once.
+    if (!result.done()) MsgBox(result.message, platform::vbExclamation | platform::vbOKOnly, Title());
   }
   platform::DoEvents();
   done(QDialog::Accepted);

@@ -10,7 +10,6 @@
 // does. In the two name boxes Enter trims the text and moves on to the next box.
 #include <QDialog>
 #include <QString>
-#include <functional>
 
 #include "core/stocklistfile.h"
 
@@ -52,14 +51,6 @@ class frmAddEditStock : public QDialog {
 
   // A key other than Enter was typed in one of the boxes.
   bool mIsStockChanged = false;
-
-  // How the download offered after an addition ended.
-  enum class DownloadResult { Done, Failed, Error };
-  using DownloadFunction =
-      std::function<DownloadResult(frmMain& owner, const QString& symbol, const QString& localName)>;
-  // Replaces the download of one security (tests); returns the previous one. With none set the
-  // editor downloads nothing and takes it as done.
-  static DownloadFunction SetDownloadFunction(DownloadFunction download);
 
   // True while the offered download runs.
   bool isDownloading() const { return m_downloading; }

@@ -1,8 +1,10 @@
 // The stock editor over a main window with a loaded list: adding with its refusals, the sorted
 // place below the index entry and the download offer; updating a description; closing with and
-// without the question; the keys of the boxes; the place it opens at.
+// without the question; the keys of the boxes; the place it opens at. The offered download runs
+// against the sample quote service (in-process, a free port).
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,14 +17,17 @@
 #include "common/mainwindowfixture.h"
 #include "core/stocklistview.h"
 #include "core/ui/frmAddEditStock.h"
+#include "platform/clock.h"
+#include "samplequoteserver.h"
 
 using platform::vbCancel;
 using platform::vbNo;
 using platform::vbOK;
 using platform::vbYes;
-using DownloadResult = frmAddEditStock::DownloadResult;
+using samplequotes::Endpoint;
+using samplequotes::Fault;
 
-Q_DECLARE_METATYPE(frmAddEditStock::DownloadResult)
+Q_DECLARE_METATYPE(samplequotes::Fault)
 
 namespace {
 
@@ -38,53 +43,25 @@ const QString kCloseUpdate = QStringLiteral("Please confirm to close without upd
 QString Listed(const QString& symbol) {
   return QStringLiteral("This stock Yahoo name '") + symbol + QStringLiteral("' is ready in the main list!.  ");
 }
-QString DownloadFailed(const QString& symbol) {
-  return QStringLiteral("Unable to download data of '") + symbol + QStringLiteral("' from Yahoo!.  ");
-}
-
 // "^IDX", "S1.BK", "S2.BK", "S3.BK" (the index ticked); item texts as the list shows them.
 const QString kIdx = QStringLiteral("^IDX        :IDX       :Name 0");
 const QString kS1 = QStringLiteral("S1.BK       :S1        :Name 1");
 const QString kS2 = QStringLiteral("S2.BK       :S2        :Name 2");
 const QString kS3 = QStringLiteral("S3.BK       :S3        :Name 3");
 
-struct Download {
-  QString symbol;
-  QString localName;
-  bool busy = false;        // the main window counted the editor's download as work
-  bool buttonsOff = false;  // the editor's buttons were off meanwhile
-  bool escRefused = false;  // Esc and the close box left the editor open meanwhile
-};
-
-// A main window with a list loaded, the editor over it (shown, so that focus works), and the
-// download stood in for.
+// A main window with a list loaded on a trading afternoon, and the editor over it (shown, so
+// that focus works).
 struct EditorFixture {
   testsupport::MainWindowFixture f;
+  platform::FixedClock clock{QDateTime(QDate(2008, 3, 14), QTime(16, 30))};
   std::unique_ptr<frmAddEditStock> dlg;
-  QList<Download> downloads;
-  DownloadResult downloadResult = DownloadResult::Done;
-  frmAddEditStock::DownloadFunction previous;
 
   explicit EditorFixture(const QByteArray& list = testsupport::ListBytes(4, 1)) {
     f.loadList(list);
     mdlGlobal::gIsStarting = false;
     f.w->mIsUpdateYahooList = false;
     f.w->lstYahooSecuritiesList->setCurrentRow(0);
-    previous =
-        frmAddEditStock::SetDownloadFunction([this](frmMain& owner, const QString& symbol, const QString& local) {
-          Download d{symbol, local, owner.IsBusyWith(frmMain::Work::EditorDownload), false, false};
-          d.buttonsOff = !dlg->cmdAddUpdate->Enabled() && !dlg->cmdClose->Enabled();
-          QTest::keyClick(dlg.get(), Qt::Key_Escape);
-          dlg->close();
-          d.escRefused = dlg->isVisible();
-          downloads << d;
-          return downloadResult;
-        });
     dlg = std::make_unique<frmAddEditStock>(*f.w);
-  }
-  ~EditorFixture() {
-    dlg.reset();
-    frmAddEditStock::SetDownloadFunction(previous);
   }
 
   void show() {
@@ -109,7 +86,18 @@ struct EditorFixture {
 class TstFrmAddEditStock : public QObject {
   Q_OBJECT
 
+  samplequotes::SampleQuoteServer m_server;
+
  private slots:
+  void initTestCase() {
+    for (const char* proxy : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) qunsetenv(proxy);
+    QVERIFY(m_server.start() > 0);
+    m_server.setToday(QDate(2008, 3, 14));
+    qputenv("VANTREL_HISTORY_HOSTS", m_server.baseUrl().toUtf8());
+    qputenv("VANTREL_QUOTE_HOST", m_server.hostAndPort().toUtf8());
+  }
+  void init() { m_server.setFault(Fault::None); }
+
   void window() {
     EditorFixture e;
     frmAddEditStock& d = *e.dlg;
@@ -241,7 +229,6 @@ class TstFrmAddEditStock : public QObject {
     QCOMPARE(offer.defaultButton(), 1);
     QVERIFY(!e.open());
     QCOMPARE(e.dlg->result(), int(QDialog::Accepted));
-    QVERIFY(e.downloads.isEmpty());
     QVERIFY(e.f.w->mIsUpdateYahooList);
     const int row = int(items.indexOf(list->currentItem()->text()));
     QVERIFY(row > 0);
@@ -284,41 +271,66 @@ class TstFrmAddEditStock : public QObject {
     QCOMPARE(saved.entries.first().symbol, StockListItem::parse(first).symbol);
   }
 
-  // The download offered after an addition: asked with the trimmed names, counted as work while
-  // it runs (the editor cannot be closed meanwhile), one box when it did not succeed; the new
-  // entry stays in every case.
+  // The download offered after an addition: the trimmed names downloaded, counted as work
+  // while it runs (the editor cannot be closed meanwhile), one box with what went wrong when it
+  // did not succeed; the new entry stays in every case.
   void downloadOffer_data() {
     QTest::addColumn<int>("answer");
-    QTest::addColumn<DownloadResult>("result");
-    QTest::addColumn<QStringList>("prompts");
-    QTest::newRow("yes, done") << int(vbYes) << DownloadResult::Done << QStringList{kOffer};
-    QTest::newRow("yes, failed") << int(vbYes) << DownloadResult::Failed
-                                 << QStringList{kOffer, DownloadFailed("NEW.BK")};
-    QTest::newRow("yes, error") << int(vbYes) << DownloadResult::Error << QStringList{kOffer, DownloadFailed("NEW.BK")};
-    QTest::newRow("no") << int(vbNo) << DownloadResult::Done << QStringList{kOffer};
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<bool>("tempBlocked");  // a file takes the place of the "$Temp$" folder
+    QTest::addColumn<QString>("failure");   // the start of the box after the offer; "" for none
+    QTest::newRow("yes, downloaded") << int(vbYes) << Fault::None << false << "";
+    QTest::newRow("yes, the fetch fails")
+        << int(vbYes) << Fault::EmptyReply << false << "Download of 'NEW.BK' failed: Unknown Yahoo Download Error.";
+    QTest::newRow("yes, the download cannot run") << int(vbYes) << Fault::None << true << "Can not create folder '";
+    QTest::newRow("no") << int(vbNo) << Fault::None << false << "";
   }
   void downloadOffer() {
     QFETCH(int, answer);
-    QFETCH(DownloadResult, result);
-    QFETCH(QStringList, prompts);
+    QFETCH(Fault, fault);
+    QFETCH(bool, tempBlocked);
+    QFETCH(QString, failure);
     EditorFixture e;
     e.show();
-    e.downloadResult = result;
+    m_server.setFault(fault, Endpoint::History);
+    if (tempBlocked) e.f.env.writeFile(QStringLiteral("data/$Temp$"), "not a folder");
+    const qsizetype asked = m_server.requests().size();
     e.dlg->txtYahooStockName->setText(QStringLiteral(" NEW.BK "));
     e.dlg->txtLocalStockName->setText(QStringLiteral("NEW "));
     e.f.boxes.answer(answer);
+    struct {
+      bool seen = false, busy = false, buttonsOff = false, stayedOpen = false;
+    } during;
+    QTimer::singleShot(0, e.dlg.get(), [&] {
+      if (!e.dlg->isDownloading()) return;
+      during.seen = true;
+      during.busy = e.f.w->IsBusyWith(frmMain::Work::EditorDownload);
+      during.buttonsOff = !e.dlg->cmdAddUpdate->Enabled() && !e.dlg->cmdClose->Enabled();
+      QTest::keyClick(e.dlg.get(), Qt::Key_Escape);
+      e.dlg->QWidget::close();
+      during.stayedOpen = e.dlg->isVisible();
+    });
     e.dlg->cmdAddUpdate_Click();
 
-    QCOMPARE(e.f.prompts(), prompts);
-    if (prompts.size() > 1) QCOMPARE(e.f.boxes.shown().at(1).icon(), int(platform::vbExclamation));
-    QCOMPARE(e.downloads.size(), answer == vbYes ? 1 : 0);
-    if (answer == vbYes) {
-      const Download& d = e.downloads.first();
-      QCOMPARE(d.symbol, QStringLiteral("NEW.BK"));
-      QCOMPARE(d.localName, QStringLiteral("NEW"));
-      QVERIFY(d.busy);
-      QVERIFY(d.buttonsOff);
-      QVERIFY(d.escRefused);
+    const QStringList prompts = e.f.prompts();
+    QCOMPARE(prompts.first(), kOffer);
+    QCOMPARE(prompts.size(), failure.isEmpty() ? 1 : 2);
+    if (!failure.isEmpty()) {
+      QVERIFY2(prompts.at(1).startsWith(failure), qPrintable(prompts.at(1)));
+      QCOMPARE(e.f.boxes.shown().at(1).icon(), int(platform::vbExclamation));
+    }
+    const QStringList requests = m_server.requests().mid(asked);
+    const bool fetched = answer == vbYes && !tempBlocked;
+    QCOMPARE(requests.size() > 0, fetched);
+    if (fetched)
+      QVERIFY2(requests.first().startsWith(QStringLiteral("/table.csv?s=NEW.BK&")), qPrintable(requests.first()));
+    const QString database = e.f.env.dataFolder() + QStringLiteral("/NEW.MDB");
+    QCOMPARE(QFileInfo::exists(database), answer == vbYes && failure.isEmpty());
+    if (QFileInfo::exists(database)) {  // a whole download yields on its way
+      QVERIFY(during.seen);
+      QVERIFY(during.busy);
+      QVERIFY(during.buttonsOff);
+      QVERIFY(during.stayedOpen);
     }
     QVERIFY(!e.f.w->IsBusy());
     QVERIFY(!e.open());
