@@ -11,12 +11,12 @@
 
 namespace {
 
-// Builds an entry in `folder` from a spec:
+// Builds an entry in `folder` from its description:
 //   "dir NAME"       a folder          "file NAME"  a file (NAME may be "folder/file")
 //   "link NAME"      a symbolic link to the folder `outside`
-void Make(const QString& folder, const QString& spec, const QString& outside) {
-  const QString kind = spec.section(QLatin1Char(' '), 0, 0);
-  const QString path = folder + QLatin1Char('/') + spec.section(QLatin1Char(' '), 1);
+void Make(const QString& folder, const QString& entry, const QString& outside) {
+  const QString kind = entry.section(QLatin1Char(' '), 0, 0);
+  const QString path = folder + QLatin1Char('/') + entry.section(QLatin1Char(' '), 1);
   if (kind == QLatin1String("dir")) {
     QVERIFY(QDir().mkpath(path));
   } else if (kind == QLatin1String("file")) {
@@ -104,7 +104,7 @@ class TstTempFolders : public QObject {
     const QString data = env.dataFolder();
     QVERIFY(QDir().mkpath(data));
     Make(outside.path(), QStringLiteral("file precious.txt"), QString());
-    for (const QString& spec : entries) Make(data, spec, outside.path());
+    for (const QString& entry : entries) Make(data, entry, outside.path());
 
     const marketdata::TempFolderSweep sweep = marketdata::DeleteTemporaryFolders(data);
     QCOMPARE(sweep.removed, removed);
