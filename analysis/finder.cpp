@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/format.h"
 #include "platform/msgbox.h"
+#include "platform/texttools.h"
 
 namespace analysis {
 
@@ -37,11 +38,6 @@ bool wantsCode(FinderOption option, const QString& code) {
   const PatternCodeInfo* info = findPatternCode(code);
   if (!info) return false;
   return (info->direction == Direction::Bullish) == (option == FinderOption::Positive);
-}
-
-QString withSlash(const QString& folder) {
-  if (folder.isEmpty() || folder.endsWith(QLatin1Char('/'))) return folder;
-  return folder + QLatin1Char('/');
 }
 
 // The lines of a text, each ended by CR LF, a lone CR or a lone LF; a last line without an
@@ -201,7 +197,7 @@ bool readBars(marketdata::db::Recordset& rs, FinderBars& bars, long& id0, QStrin
 class FinderRun {
  public:
   FinderRun(const FinderRunSettings& settings, FinderHost& host, const marketdata::Context& ctx)
-      : m_settings(settings), m_host(host), m_ctx(ctx), m_folder(withSlash(settings.dataFolder)) {}
+      : m_settings(settings), m_host(host), m_ctx(ctx), m_folder(platform::WithSlash(settings.dataFolder)) {}
 
   FinderRunResult run() {
     FinderRunResult result;

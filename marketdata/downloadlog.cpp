@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/format.h"
+#include "platform/texttools.h"
 
 namespace marketdata {
 
@@ -12,11 +13,6 @@ namespace {
 
 // The blanks between a symbol's ")" and its record count fill the symbol to 15 characters.
 constexpr int kSymbolColumn = 15;
-
-QString JoinFolder(const QString& folder, const QString& name) {
-  if (folder.isEmpty() || folder.endsWith(QLatin1Char('/'))) return folder + name;
-  return folder + QLatin1Char('/') + name;
-}
 
 }  // namespace
 
@@ -27,7 +23,7 @@ QString RunFolderName(const QDateTime& start) {
 }
 
 bool CreateRunFolder(const QString& dataFolder, const QString& folderName, QString* error) {
-  const QString path = JoinFolder(dataFolder, folderName);
+  const QString path = platform::WithSlash(dataFolder) + folderName;
   QString failure;
   if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
     failure = QStringLiteral("Cannot create the temporary folder \"%1\": it exists already.").arg(path);
@@ -106,7 +102,7 @@ DownloadLog::~DownloadLog() { close(); }
 bool DownloadLog::open(const QString& dataFolder, const QDateTime& start, const QString& runFolderName) {
   close();
   m_error.clear();
-  m_path = JoinFolder(dataFolder, DownloadLogFileName());
+  m_path = platform::WithSlash(dataFolder) + DownloadLogFileName();
   auto file = std::make_unique<QFile>(m_path);
   // Unbuffered: each line goes to the system in one write of its own.
   if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {

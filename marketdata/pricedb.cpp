@@ -21,6 +21,7 @@
 #include "platform/format.h"
 #include "platform/localname.h"
 #include "platform/msgbox.h"
+#include "platform/texttools.h"
 
 namespace marketdata {
 
@@ -419,9 +420,7 @@ QString UnsafeLocalNameText(const QString& localName) {
 
 QString StockDatabasePath(const QString& localName, const Context& ctx) {
   if (!platform::IsSafeLocalName(localName)) return QString();
-  QString folder = ctx.workingFolder;
-  if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-  return folder + localName + QStringLiteral(".MDB");
+  return platform::WithSlash(ctx.workingFolder) + localName + QStringLiteral(".MDB");
 }
 
 QString RebuildFilePath(const QString& databasePath) { return databasePath + QStringLiteral(".new"); }

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/format.h"
 #include "platform/msgbox.h"
+#include "platform/texttools.h"
 
 namespace marketdata {
 
@@ -80,11 +81,6 @@ bool ContainsIgnoringCase(QByteArrayView text, QByteArrayView lowerWord) {
   return false;
 }
 
-QString JoinFolder(const QString& folder, const QString& name) {
-  if (folder.isEmpty() || folder.endsWith(QLatin1Char('/'))) return folder + name;
-  return folder + QLatin1Char('/') + name;
-}
-
 // The steps of AddRealtimeQuoteToCsv up to a run-time error: false with its description,
 // result holding what was reached.
 bool AddRealtimeRow(const QString& historyPath, const QString& symbol, const QString& tempFolder, const Context& ctx,
@@ -127,7 +123,7 @@ bool AddRealtimeRow(const QString& historyPath, const QString& symbol, const QSt
     ctx.progress(symbol + QStringLiteral(". . .get real-time quote. . . from dowloader [") + ctx.downloaderId +
                  QLatin1Char(']'));
 
-  const QString quotePath = JoinFolder(tempFolder, RealtimeQuoteFileName(ctx.downloaderId));
+  const QString quotePath = platform::WithSlash(tempFolder) + RealtimeQuoteFileName(ctx.downloaderId);
   if (!GetYahooFileFromInternet(RealtimeQuoteUrl(symbol), quotePath, false, false, ctx)) return true;
   ctx.yield();
 

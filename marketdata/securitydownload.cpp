@@ -5,19 +5,12 @@
 #include "marketdata/quotes.h"
 #include "platform/localname.h"
 #include "platform/msgbox.h"
+#include "platform/texttools.h"
 
 namespace marketdata {
 
-namespace {
-
-QString WithSlash(const QString& folder) {
-  return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
-}  // namespace
-
 QString HistoryFilePath(const QString& runFolder, const QString& localName) {
-  return WithSlash(runFolder) + localName + QStringLiteral(".CSV");
+  return platform::WithSlash(runFolder) + localName + QStringLiteral(".CSV");
 }
 
 SecurityDownloadResult DownloadSecurity(const QString& historyUrl, const QString& symbol, const QString& localName,
@@ -34,7 +27,7 @@ SecurityDownloadResult DownloadSecurity(const QString& historyUrl, const QString
     result.failed = SecurityStage::Fetch;
     return result;
   }
-  result.recordCount = AddRealtimeQuoteToCsv(history, symbol, WithSlash(runFolder), ctx);
+  result.recordCount = AddRealtimeQuoteToCsv(history, symbol, platform::WithSlash(runFolder), ctx);
   if (result.recordCount <= 0) {
     result.failed = SecurityStage::Realtime;
     return result;

@@ -5,6 +5,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include "platform/texttools.h"
+
 namespace portfolio {
 
 namespace {
@@ -36,10 +38,7 @@ QString UnreadableLineText(const QString& currentStock) {
   return QStringLiteral("Can not read Portfolio line item for '") + currentStock + QStringLiteral("'!.  ");
 }
 
-QString PortfolioFilePath(const QString& dataFolder) {
-  if (dataFolder.isEmpty() || dataFolder.endsWith(QLatin1Char('/'))) return dataFolder + kPortfolioFileName;
-  return dataFolder + QLatin1Char('/') + kPortfolioFileName;
-}
+QString PortfolioFilePath(const QString& dataFolder) { return platform::WithSlash(dataFolder) + kPortfolioFileName; }
 
 QList<QByteArray> SplitFileLines(const QByteArray& bytes) {
   QList<QByteArray> lines;

@@ -24,6 +24,7 @@
 #include "platform/events.h"
 #include "platform/msgbox.h"
 #include "platform/ole.h"
+#include "platform/texttools.h"
 
 namespace {
 
@@ -44,10 +45,6 @@ constexpr int kListIdleTwips = 3345;
 constexpr int kListRunTwips = 3090;
 
 int Ask(const QString& prompt, int style) { return platform::MsgBox(prompt, style, mdlGlobal::gstrSoftwareTitle); }
-
-QString WithSlash(const QString& folder) {
-  return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
 
 }  // namespace
 
@@ -132,7 +129,7 @@ void frmMain::RunNormalDownload() {
       return mDownloadLog.errorString();
     QString error;
     if (!marketdata::CreateRunFolder(dataFolder, folderName, &error)) return error;
-    const QString runFolder = WithSlash(dataFolder) + folderName;
+    const QString runFolder = platform::WithSlash(dataFolder) + folderName;
     EnableControls(false, QStringLiteral("Download"));
     mIsStopDownload = false;
 
