@@ -40,22 +40,6 @@ bool wantsCode(FinderOption option, const QString& code) {
   return (info->direction == Direction::Bullish) == (option == FinderOption::Positive);
 }
 
-// The lines of a text, each ended by CR LF, a lone CR or a lone LF; a last line without an
-// end counts too.
-QList<QByteArray> splitLines(const QByteArray& text) {
-  QList<QByteArray> lines;
-  qsizetype start = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const char c = text.at(i);
-    if (c != '\r' && c != '\n') continue;
-    lines.append(text.mid(start, i - start));
-    if (c == '\r' && i + 1 < text.size() && text.at(i + 1) == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.append(text.mid(start));
-  return lines;
-}
-
 // The finder's CSV file. It is written beside the old one and replaces it only when the run
 // finishes, so a failed run leaves the earlier results (and the content that "Append" keeps)
 // untouched.
@@ -73,7 +57,7 @@ class CsvOutput {
         error = old.errorString();
         return false;
       }
-      for (const QByteArray& line : splitLines(text)) m_earlier += line + '\r';
+      for (const QByteArray& line : platform::SplitLines(text)) m_earlier += line + '\r';
     }
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::WriteOnly)) {

@@ -12,4 +12,8 @@ namespace platform {
 // as they are.
 QString WithSlash(const QString& folder);
 
+// The lines of a file's bytes, each ended by LF, CR LF or a lone CR; a last line without a line
+// end counts too.
+QList<QByteArray> SplitLines(const QByteArray& bytes);
+
 }  // namespace platform

@@ -40,21 +40,6 @@ QString UnreadableLineText(const QString& currentStock) {
 
 QString PortfolioFilePath(const QString& dataFolder) { return platform::WithSlash(dataFolder) + kPortfolioFileName; }
 
-QList<QByteArray> SplitFileLines(const QByteArray& bytes) {
-  QList<QByteArray> lines;
-  const char* data = bytes.constData();
-  const qsizetype size = bytes.size();
-  qsizetype start = 0;
-  for (qsizetype i = 0; i < size; ++i) {
-    if (data[i] != '\n' && data[i] != '\r') continue;
-    lines.append(bytes.mid(start, i - start));
-    if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < size) lines.append(bytes.mid(start));
-  return lines;
-}
-
 PortfolioLoadResult PortfolioFile::load(const QString& path) {
   forget();
   PortfolioLoadResult result;
@@ -95,7 +80,7 @@ PortfolioLoadResult PortfolioFile::load(const QString& path, QIODevice& device) 
     bytes.append(chunk.constData(), n);
   }
 
-  const QList<QByteArray> rawLines = SplitFileLines(bytes);
+  const QList<QByteArray> rawLines = platform::SplitLines(bytes);
   for (qsizetype i = 0; i < rawLines.size(); ++i) {
     QByteArray raw = rawLines.at(i);
     if (i == 0 && raw.startsWith("\xEF\xBB\xBF")) raw.remove(0, 3);  // UTF-8 byte order mark

@@ -45,9 +45,6 @@ struct PortfolioSaveResult {
   bool ok() const { return errorText.isEmpty(); }
 };
 
-// Splits bytes into lines at LF, CR LF or a lone CR; a last line without a line end counts.
-QList<QByteArray> SplitFileLines(const QByteArray& bytes);
-
 // The portfolio file of the current data folder, with what the last load learnt about it.
 class PortfolioFile {
  public:

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include "common/testenv.h"
+#include "platform/texttools.h"
 #include "portfolio/portfoliofile.h"
 
 using portfolio::PortfolioFile;
@@ -188,7 +189,7 @@ void TstPortfolioFile::badInputKeepsEveryLine() {
   PortfolioFile file;
   const PortfolioLoadResult r = file.load(path);
   QVERIFY(r.ok());
-  const QList<QByteArray> raw = portfolio::SplitFileLines(bytes);
+  const QList<QByteArray> raw = platform::SplitLines(bytes);
   QCOMPARE(r.lines.size(), raw.size());
   // Written back, every line keeps its bytes; only the line ends become CR LF.
   QVERIFY(file.save(path, r.lines).ok());
