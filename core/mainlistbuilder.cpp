@@ -1,11 +1,13 @@
 #include "core/mainlistbuilder.h"
 
-#include <QStringDecoder>
-
 #include "core/stocklistfile.h"
 #include "platform/localname.h"
+#include "platform/texttools.h"
 
 namespace mainlistbuilder {
+
+using platform::HasControlCharacter;
+using platform::StripBlanks;
 
 namespace {
 
@@ -108,21 +110,6 @@ constexpr IndexRow kWorldIndices[] = {
 // clang-format on
 static_assert(std::size(kWorldIndices) == 80);
 
-// Removes spaces (only spaces) at both ends.
-QString StripBlanks(const QString& s) {
-  qsizetype begin = 0;
-  qsizetype end = s.size();
-  while (begin < end && s.at(begin) == QLatin1Char(' ')) ++begin;
-  while (end > begin && s.at(end - 1) == QLatin1Char(' ')) --end;
-  return s.mid(begin, end - begin);
-}
-
-bool HasControlCharacter(const QString& s) {
-  for (const QChar c : s)
-    if (c.category() == QChar::Other_Control) return true;
-  return false;
-}
-
 // A name as one field of one line: TABs and line breaks become blanks.
 QString SingleLine(QString name) {
   for (QChar& c : name)
@@ -161,9 +148,7 @@ QString ComponentPageAddress(const QString& quoteHost, const QString& ticker, in
 }
 
 QString PageText(const QByteArray& reply) {
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8(reply);
-  if (utf8.hasError()) text = QString::fromLatin1(reply);
+  const QString text = platform::DecodeUtf8OrLatin1(reply);
 
   QString page;
   page.reserve(text.size());

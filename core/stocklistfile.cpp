@@ -3,34 +3,18 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <algorithm>
 
 #include "core/globals.h"
 #include "platform/format.h"
 #include "platform/localname.h"
+#include "platform/texttools.h"
+
+using platform::StripBlanks;
 
 namespace {
 
 constexpr qsizetype kChunkSize = 64 * 1024;
-
-// Removes spaces (only spaces) at both ends, as the file format and the item text define blanks.
-QString stripBlanks(const QString& s) {
-  qsizetype begin = 0;
-  qsizetype end = s.size();
-  while (begin < end && s.at(begin) == QLatin1Char(' ')) ++begin;
-  while (end > begin && s.at(end - 1) == QLatin1Char(' ')) --end;
-  return (begin == 0 && end == s.size()) ? s : s.mid(begin, end - begin);
-}
-
-// UTF-8 when the bytes are valid UTF-8, else Latin-1, so a file from an older 8-bit editor
-// keeps its accented letters instead of turning them into replacement characters.
-QString decodeLine(const QByteArray& bytes) {
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8(bytes);
-  if (utf8.hasError()) text = QString::fromLatin1(bytes);
-  return text;
-}
 
 QString lineError(int line, const QString& why) {
   return QStringLiteral("Line %1 of the stock list file: %2").arg(line).arg(why);
@@ -64,17 +48,17 @@ StockListEntry StockListItem::parse(const QString& text) {
   StockListEntry entry;
   const qsizetype first = text.indexOf(QLatin1Char(':'));
   if (first < 0) {
-    entry.symbol = stripBlanks(text);
+    entry.symbol = StripBlanks(text);
     return entry;
   }
-  entry.symbol = stripBlanks(text.left(first));
+  entry.symbol = StripBlanks(text.left(first));
   const qsizetype second = text.indexOf(QLatin1Char(':'), first + 1);
   if (second < 0) {
-    entry.localName = stripBlanks(text.mid(first + 1));
+    entry.localName = StripBlanks(text.mid(first + 1));
     return entry;
   }
-  entry.localName = stripBlanks(text.mid(first + 1, second - first - 1));
-  entry.description = stripBlanks(text.mid(second + 1));
+  entry.localName = StripBlanks(text.mid(first + 1, second - first - 1));
+  entry.description = StripBlanks(text.mid(second + 1));
   return entry;
 }
 
@@ -123,7 +107,7 @@ QString stocklisttext::windowCaption(bool fileFound, bool isFavoritesList) {
 // ---- StockListFile -------------------------------------------------------------------------
 
 StockListLine StockListFile::parseLine(const QString& rawLine, StockListEntry* entry, QString* errorText) {
-  const QString line = stripBlanks(rawLine);
+  const QString line = StripBlanks(rawLine);
   if (line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('<'))) return StockListLine::Comment;
 
   // Only the first four fields matter: find the three TABs that end the first three.
@@ -135,7 +119,7 @@ StockListLine StockListFile::parseLine(const QString& rawLine, StockListEntry* e
   if (tab3 < 0) return StockListLine::Ignored;
   qsizetype tab4 = line.indexOf(QLatin1Char('\t'), tab3 + 1);
   if (tab4 < 0) tab4 = line.size();
-  auto field = [&](qsizetype from, qsizetype to) { return stripBlanks(line.mid(from, to - from)); };
+  auto field = [&](qsizetype from, qsizetype to) { return StripBlanks(line.mid(from, to - from)); };
 
   StockListEntry e;
   e.symbol = field(0, tab1);
@@ -183,8 +167,8 @@ StockListReadResult StockListFile::read(const QString& path) {
 QByteArray StockListFile::toBytes(const QList<StockListEntry>& entries) {
   QString text;
   for (const StockListEntry& e : entries) {
-    text += stripBlanks(e.symbol) + QLatin1Char('\t') + stripBlanks(e.localName) + QLatin1Char('\t') +
-            (e.ticked ? QLatin1Char('Y') : QLatin1Char('N')) + QLatin1Char('\t') + stripBlanks(e.description) +
+    text += StripBlanks(e.symbol) + QLatin1Char('\t') + StripBlanks(e.localName) + QLatin1Char('\t') +
+            (e.ticked ? QLatin1Char('Y') : QLatin1Char('N')) + QLatin1Char('\t') + StripBlanks(e.description) +
             QStringLiteral("\r\n");
   }
   return text.toUtf8();
@@ -297,7 +281,7 @@ bool StockListReader::next(StockListLine* kind, StockListEntry* entry) {
   ++m_lineNumber;
   if (m_lineNumber == 1 && raw.startsWith("\xEF\xBB\xBF")) raw.remove(0, 3);  // UTF-8 byte order mark
   QString why;
-  const StockListLine k = StockListFile::parseLine(decodeLine(raw), entry, &why);
+  const StockListLine k = StockListFile::parseLine(platform::DecodeUtf8OrLatin1(raw), entry, &why);
   if (k == StockListLine::Error) {
     m_errorText = lineError(m_lineNumber, why);
     m_errorLine = m_lineNumber;

@@ -4,17 +4,11 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
+#include "platform/texttools.h"
+
 namespace stocklistview {
 
 namespace {
-
-QString stripBlanks(const QString& s) {
-  qsizetype begin = 0;
-  qsizetype end = s.size();
-  while (begin < end && s.at(begin) == QLatin1Char(' ')) ++begin;
-  while (end > begin && s.at(end - 1) == QLatin1Char(' ')) --end;
-  return s.mid(begin, end - begin);
-}
 
 bool isPlaceholderText(const QString& text) { return text.startsWith(QLatin1Char('*')); }
 
@@ -144,7 +138,7 @@ QString countLabel(const QListWidget* list) {
 }
 
 bool isInStockList(const QListWidget* list, const QString& stockName, const QString& suffix, bool isYahooStockName) {
-  const QString wanted = stripBlanks(stockName);
+  const QString wanted = platform::StripBlanks(stockName);
   for (int row = 0; row < list->count(); ++row) {
     if (isPlaceholder(list->item(row))) continue;
     const StockListEntry entry = StockListItem::parse(list->item(row)->text());

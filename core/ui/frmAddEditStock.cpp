@@ -25,8 +25,11 @@
 #include "platform/localname.h"
 #include "platform/msgbox.h"
 #include "platform/ole.h"
+#include "platform/texttools.h"
 
+using platform::HasControlCharacter;
 using platform::MsgBox;
+using platform::StripBlanks;
 using uikit::named;
 
 namespace {
@@ -47,21 +50,6 @@ QString Title() { return mdlGlobal::gstrSoftwareTitle; }
 // "This stock Yahoo name '<symbol>' is ready in the main list!.  "
 QString AlreadyListedText(const QString& symbol) {
   return QStringLiteral("This stock Yahoo name '") + symbol + QStringLiteral("' is ready in the main list!.  ");
-}
-
-// Blanks at both ends removed; TABs and line breaks are not blanks.
-QString StripBlanks(const QString& s) {
-  qsizetype begin = 0;
-  qsizetype end = s.size();
-  while (begin < end && s.at(begin) == QLatin1Char(' ')) ++begin;
-  while (end > begin && s.at(end - 1) == QLatin1Char(' ')) --end;
-  return s.mid(begin, end - begin);
-}
-
-bool HasControlCharacter(const QString& s) {
-  for (const QChar c : s)
-    if (c.category() == QChar::Other_Control) return true;
-  return false;
 }
 
 // A symbol is one field of a stock list line and the first part of a list item, which is split
