@@ -2,12 +2,9 @@
 // on its entries: add and update through the stock editor, delete one or all ticked entries
 // with their databases, tick all, none or only one.
 #include <QAction>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
@@ -19,38 +16,13 @@
 #include "core/quotepages.h"
 #include "core/stocklistfile.h"
 #include "core/stocklistview.h"
+#include "core/uikit.h"
 #include "platform/events.h"
 #include "platform/msgbox.h"
 
 using platform::MsgBox;
 
 namespace {
-
-// Hands the list's key presses and mouse presses to frmMain's handlers. A right click is
-// consumed, so that it does not move the current entry: the menu acts on the current entry.
-class StockListEvents : public QObject {
- public:
-  StockListEvents(frmMain& w, QObject* parent) : QObject(parent), m_w(w) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress) {
-      auto* key = static_cast<QKeyEvent*>(event);
-      m_w.lstYahooSecuritiesList_KeyDown(key->key(), int(key->modifiers()));
-    } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() == Qt::RightButton) {
-        m_w.lstYahooSecuritiesList_MouseDown(int(mouse->button()), int(mouse->modifiers()), mouse->position().x(),
-                                             mouse->position().y());
-        return true;
-      }
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  frmMain& m_w;
-};
 
 int Show(const QString& prompt, int style) { return MsgBox(prompt, style, mdlGlobal::gstrSoftwareTitle); }
 
@@ -68,9 +40,9 @@ QListWidgetItem* CurrentEntry(const QListWidget* list) {
 
 void frmMain::connectListCommands() {
   QListWidget* list = lstYahooSecuritiesList;
-  auto* events = new StockListEvents(*this, list);
-  list->installEventFilter(events);
-  list->viewport()->installEventFilter(events);
+  uikit::forwardListEvents(
+      list, [this](int key, int shift) { lstYahooSecuritiesList_KeyDown(key, shift); },
+      [this](int button, int shift, double x, double y) { lstYahooSecuritiesList_MouseDown(button, shift, x, y); });
   connect(list, &QListWidget::currentRowChanged, this, [this](int) { lstYahooSecuritiesList_Click(); });
   connect(list, &QListWidget::itemChanged, this,
           [this](QListWidgetItem* item) { lstYahooSecuritiesList_ItemCheck(lstYahooSecuritiesList->row(item)); });

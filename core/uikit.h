@@ -3,10 +3,12 @@
 // and other windows find controls by it), command buttons are KwButtons of one height.
 #include <QFont>
 #include <QString>
+#include <functional>
 
 class KwButton;
 class QGroupBox;
 class QLabel;
+class QListWidget;
 class QWidget;
 
 namespace uikit {
@@ -26,5 +28,12 @@ QLabel* caption(const QString& text, QWidget* parent);
 QGroupBox* group(const QString& title, QWidget* parent);
 // The system's fixed-pitch font, for lists whose columns are padded with blanks.
 QFont fixedFont();
+
+// Hands a list's key presses (Qt::Key, modifiers) and right-button presses (Qt::MouseButton,
+// modifiers, the pointer in the list's viewport) to handlers that have no signal of their own.
+// A right press is consumed, so that it does not move the current line: the menu acts on the
+// current line.
+void forwardListEvents(QListWidget* list, std::function<void(int key, int shift)> keyDown,
+                       std::function<void(int button, int shift, double x, double y)> rightButtonDown);
 
 }  // namespace uikit

@@ -2,10 +2,8 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -19,32 +17,6 @@
 using uikit::named;
 
 namespace {
-
-// Hands the list's key presses and mouse presses to frmMain's handlers. A right click is
-// consumed, so that it does not move the current line: the menu acts on the selected line.
-class PortfolioListEvents : public QObject {
- public:
-  PortfolioListEvents(frmMain& w, QObject* parent) : QObject(parent), m_w(w) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress) {
-      auto* key = static_cast<QKeyEvent*>(event);
-      m_w.lstPortfolioList_KeyDown(key->key(), int(key->modifiers()));
-    } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() == Qt::RightButton) {
-        m_w.lstPortfolioList_MouseDown(int(mouse->button()), int(mouse->modifiers()), mouse->position().x(),
-                                       mouse->position().y());
-        return true;
-      }
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  frmMain& m_w;
-};
 
 // Shows each line's columns; the hidden record after them stays out of sight.
 class PortfolioLineDelegate : public QStyledItemDelegate {
@@ -103,10 +75,9 @@ QWidget* BuildPortfolioTab(frmMain& w) {
   headingStrip->setFixedHeight(w.lblPortfolioHeading->height());
   new HeadingFollower(w.lstPortfolioList, w.lblPortfolioHeading);
 
-  // Mouse presses arrive at the list's viewport, key presses at the list.
-  auto* events = new PortfolioListEvents(w, w.lstPortfolioList);
-  w.lstPortfolioList->installEventFilter(events);
-  w.lstPortfolioList->viewport()->installEventFilter(events);
+  uikit::forwardListEvents(
+      w.lstPortfolioList, [&w](int key, int shift) { w.lstPortfolioList_KeyDown(key, shift); },
+      [&w](int button, int shift, double x, double y) { w.lstPortfolioList_MouseDown(button, shift, x, y); });
   QObject::connect(w.lstPortfolioList, &QListWidget::currentRowChanged, &w, [&w](int) { w.lstPortfolioList_Click(); });
   QObject::connect(w.lstPortfolioList, &QListWidget::itemClicked, &w,
                    [&w](QListWidgetItem*) { w.lstPortfolioList_Click(); });
