@@ -5,6 +5,7 @@
 #include "platform/localname.h"
 #include "platform/format.h"
 #include "platform/registry.h"
+#include "portfolio/calculator.h"
 #include "portfolio/portfoliofile.h"
 
 namespace portfolio {
@@ -102,9 +103,7 @@ TradeFigures ComputeFigures(const EditorBoxes& b) {
   f.T = NumberOr0(b.tax);
   f.M = NumberOr0(b.minimumFee);
   f.G = f.V * f.P * 100;
-  double c = f.F / 100 * f.G;
-  if (f.M > 0 && c < f.M) c = f.M;
-  f.C = c + f.T / 100 * c;
+  f.C = CalcCommissionAndTax(f.G, TradeCosts{f.F, f.T, f.M});
   f.A = f.G + f.C;
   f.U = f.A / f.V / 100;
   return f;
