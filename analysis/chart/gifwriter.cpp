@@ -25,25 +25,36 @@ struct Indexed {
   std::vector<GifByteType> pixels;  // one index per pixel, row by row
 };
 
-// The image's own colours, exactly when there are at most 256 of them.
-bool ExactColours(const QImage& img, Indexed& out) {
-  QHash<QRgb, int> index;
+// Gives every pixel the palette index that indexOf(colour) returns, asking once per colour;
+// false as soon as indexOf gives -1.
+template <typename IndexOf>
+bool MapPixels(const QImage& img, Indexed& out, IndexOf indexOf) {
+  QHash<QRgb, GifByteType> known;
   out.pixels.resize(size_t(img.width()) * size_t(img.height()));
   size_t at = 0;
   for (int y = 0; y < img.height(); ++y) {
     const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
     for (int x = 0; x < img.width(); ++x) {
       const QRgb c = line[x] & 0xFFFFFF;
-      auto it = index.constFind(c);
-      if (it == index.constEnd()) {
-        if (index.size() == 256) return false;
-        it = index.insert(c, int(index.size()));
-        out.palette.push_back(GifColorType{GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c))});
+      auto it = known.constFind(c);
+      if (it == known.constEnd()) {
+        const int index = indexOf(c);
+        if (index < 0) return false;
+        it = known.insert(c, GifByteType(index));
       }
-      out.pixels[at++] = GifByteType(*it);
+      out.pixels[at++] = *it;
     }
   }
   return true;
+}
+
+// The image's own colours, exactly when there are at most 256 of them.
+bool ExactColours(const QImage& img, Indexed& out) {
+  return MapPixels(img, out, [&out](QRgb c) {
+    if (out.palette.size() == 256) return -1;
+    out.palette.push_back(GifColorType{GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c))});
+    return int(out.palette.size()) - 1;
+  });
 }
 
 bool MedianCut(const QImage& img, Indexed& out, QString* error) {
@@ -80,32 +91,21 @@ void WebPalette(const QImage& img, Indexed& out) {
     const auto v = GifByteType(8 + i * 16);
     out.palette.push_back(GifColorType{v, v, v});
   }
-  QHash<QRgb, GifByteType> nearest;
-  out.pixels.resize(size_t(img.width()) * size_t(img.height()));
-  size_t at = 0;
-  for (int y = 0; y < img.height(); ++y) {
-    const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-    for (int x = 0; x < img.width(); ++x) {
-      const QRgb c = line[x] & 0xFFFFFF;
-      auto it = nearest.constFind(c);
-      if (it == nearest.constEnd()) {
-        int best = 0;
-        long bestDistance = -1;
-        for (size_t i = 0; i < out.palette.size(); ++i) {
-          const long dr = long(qRed(c)) - out.palette[i].Red;
-          const long dg = long(qGreen(c)) - out.palette[i].Green;
-          const long db = long(qBlue(c)) - out.palette[i].Blue;
-          const long dist = dr * dr + dg * dg + db * db;
-          if (bestDistance < 0 || dist < bestDistance) {
-            bestDistance = dist;
-            best = int(i);
-          }
-        }
-        it = nearest.insert(c, GifByteType(best));
+  MapPixels(img, out, [&out](QRgb c) {
+    int best = 0;
+    long bestDistance = -1;
+    for (size_t i = 0; i < out.palette.size(); ++i) {
+      const long dr = long(qRed(c)) - out.palette[i].Red;
+      const long dg = long(qGreen(c)) - out.palette[i].Green;
+      const long db = long(qBlue(c)) - out.palette[i].Blue;
+      const long dist = dr * dr + dg * dg + db * db;
+      if (bestDistance < 0 || dist < bestDistance) {
+        bestDistance = dist;
+        best = int(i);
       }
-      out.pixels[at++] = *it;
     }
-  }
+    return best;
+  });
 }
 
 }  // namespace
