@@ -17,10 +17,6 @@ using platform::MsgBox;
 
 namespace {
 
-const QString kIndexCaution = QStringLiteral(
-    "Caution!, There is no Index item in the first line (start with '^'), it is required by program otherwise some "
-    "calculation will not be accurate!.");
-
 int Show(const QString& prompt, int style) { return MsgBox(prompt, style, mdlGlobal::gstrSoftwareTitle); }
 
 // Ticked entries from the second line on: the ones the "all" commands act on.
@@ -132,9 +128,9 @@ void frmMain::AddToFavorites(bool IsAll) {
 
   // No favorites file yet: it starts with the index entry, so a list without one makes none.
   const QListWidgetItem* first = list->item(0);
-  if (!first->text().startsWith(QLatin1Char('^'))) {
+  if (!stocklistview::isIndexEntry(first)) {
     SetBusyPointer(false);
-    Show(kIndexCaution, platform::vbCritical);
+    Show(stocklisttext::kNoIndexCaution, platform::vbCritical);
     return;
   }
   const StockListEntry index = stocklistview::entryOf(first);

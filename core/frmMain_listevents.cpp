@@ -104,7 +104,7 @@ void frmMain::lstYahooSecuritiesList_KeyDown(int KeyCode, int Shift) {
   if (isDelete && IsBusy()) return;
   QListWidget* list = lstYahooSecuritiesList;
   const QListWidgetItem* item = list->currentItem();
-  if (isDelete && item && item->text().startsWith(QLatin1Char('^'))) {
+  if (isDelete && stocklistview::isIndexEntry(item)) {
     Show(QStringLiteral("The index could not be deleted!.  "), platform::vbExclamation);
     return;
   }

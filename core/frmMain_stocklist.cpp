@@ -124,10 +124,8 @@ void frmMain::SaveStockList(const QString& Path) {
 void frmMain::CheckIndexEntry() {
   QListWidget* list = lstYahooSecuritiesList;
   if (list->count() > 1) {
-    if (!list->item(0)->text().startsWith(QLatin1Char('^')))
-      MsgBox(QStringLiteral("Caution!, There is no Index item in the first line (start with '^'), it is required by "
-                            "program otherwise some calculation will not be accurate!."),
-             platform::vbCritical, mdlGlobal::gstrSoftwareTitle);
+    if (!stocklistview::isIndexEntry(list->item(0)))
+      MsgBox(stocklisttext::kNoIndexCaution, platform::vbCritical, mdlGlobal::gstrSoftwareTitle);
     else
       CalculateDeltaIndex();
   }

@@ -49,6 +49,10 @@ namespace stocklisttext {
 inline const QString kFileNotFound = QStringLiteral("Yahoo stock list file is not found!.");
 inline const QString kInvalidFile = QStringLiteral("Invalid stock list text file!.   ");
 inline const QString kPlaceholder = QStringLiteral("*Right click here to get fresh main stock list from Yahoo*");
+// Shown when the list's first entry is no index entry.
+inline const QString kNoIndexCaution = QStringLiteral(
+    "Caution!, There is no Index item in the first line (start with '^'), it is required by program otherwise some "
+    "calculation will not be accurate!.");
 inline const QString kFavoritesFileName = QStringLiteral("FavoritesList.sav");
 
 // "Total selected 3/1,200".

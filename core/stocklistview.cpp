@@ -31,6 +31,8 @@ bool isPlaceholder(const QListWidgetItem* item) { return item && isPlaceholderTe
 
 bool isPlaceholderList(const QListWidget* list) { return list->count() > 0 && isPlaceholder(list->item(0)); }
 
+bool isIndexEntry(const QListWidgetItem* item) { return item && item->text().startsWith(QLatin1Char('^')); }
+
 QListWidgetItem* insertEntry(QListWidget* list, int row, const StockListEntry& entry) {
   QListWidgetItem* item = makeEntryItem(entry);
   list->insertItem(qBound(0, row, list->count()), item);

@@ -24,6 +24,8 @@ void prepare(QListWidget* list);
 bool isPlaceholder(const QListWidgetItem* item);
 // True when the list's first item is a placeholder: such a list is never saved.
 bool isPlaceholderList(const QListWidget* list);
+// True for an index entry: its text (its symbol) begins with "^".
+bool isIndexEntry(const QListWidgetItem* item);
 
 // Inserts an entry at `row` (clamped to 0..count) as a checkable item; returns the item.
 QListWidgetItem* insertEntry(QListWidget* list, int row, const StockListEntry& entry);
