@@ -13,7 +13,6 @@
 #include "core/frmMain.h"
 #include "core/globals.h"
 #include "core/maincontext.h"
-#include "core/stocklistfile.h"
 #include "core/stocklistview.h"
 #include "marketdata/deltaindex.h"
 #include "marketdata/downloadlog.h"
@@ -216,8 +215,7 @@ void frmMain::RunNormalDownload() {
   mDownloadLog.close();
   lblStatus->clear();
   lblStatus1->clear();
-  if (error.isEmpty())
-    lblYahooListCount->setText(stocklisttext::countLabel(TickedCount(), stocklistview::entryCount(list)));
+  if (error.isEmpty()) RefreshListCount();
   EnableControls(true, QStringLiteral("Download"));
   // The button reads "Start Download" again before the caption is refreshed, so that the caption
   // no longer says that a download is in progress.
