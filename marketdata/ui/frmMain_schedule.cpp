@@ -13,6 +13,7 @@
 #include "core/frmMain.h"
 #include "core/globals.h"
 #include "core/stocklistfile.h"
+#include "marketdata/downloadlog.h"
 #include "marketdata/tempfolders.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
@@ -120,7 +121,7 @@ void frmMain::mnuViewDownloadLog_Click() {
     MsgBox(marketdata::NoDataFolderText(), platform::vbExclamation, mdlGlobal::gstrSoftwareTitle);
     return;
   }
-  const QString log = folder + QStringLiteral("Yahoo.log");
+  const QString log = folder + marketdata::DownloadLogFileName();
   if (!QFileInfo(log).isFile()) {
     MsgBox(QStringLiteral("Download log file '") + log + QStringLiteral("' is not found!. "), platform::vbExclamation,
            mdlGlobal::gstrSoftwareTitle);
