@@ -48,6 +48,23 @@ QSet<QString> StockListDatabases(const QListWidget* list) {
   return names;
 }
 
+// Where the list lines and the final status of the last run of an option are kept (0
+// "Positive", 1 "Negative", 2 "Both").
+struct StoredRun {
+  QStringList& lines;
+  QString& status;
+};
+StoredRun StoredRunOf(frmMain& w, int option) {
+  switch (option) {
+    case int(analysis::FinderOption::Negative):
+      return {w.mstrFinderResultNegative, w.mstrFinderStatusNegative};
+    case int(analysis::FinderOption::Both):
+      return {w.mstrFinderResultBoth, w.mstrFinderStatusBoth};
+    default:
+      return {w.mstrFinderResultPositive, w.mstrFinderStatusPositive};
+  }
+}
+
 // The main window's side of a run: the hit list, the status line, the pause and stop requests.
 class WindowHost : public analysis::FinderHost {
  public:
@@ -165,20 +182,9 @@ void frmMain::RunPatternFinder() {
       for (int row = 0; row < lstFoundPattern->count(); ++row) lines << lstFoundPattern->item(row)->text();
       if (!lines.isEmpty()) lstFoundPattern->setCurrentRow(0);
       lblFinderStatus->setText(result.statusText);
-      switch (settings.option) {
-        case analysis::FinderOption::Positive:
-          mstrFinderResultPositive = lines;
-          mstrFinderStatusPositive = result.statusText;
-          break;
-        case analysis::FinderOption::Negative:
-          mstrFinderResultNegative = lines;
-          mstrFinderStatusNegative = result.statusText;
-          break;
-        case analysis::FinderOption::Both:
-          mstrFinderResultBoth = lines;
-          mstrFinderStatusBoth = result.statusText;
-          break;
-      }
+      const StoredRun stored = StoredRunOf(*this, int(settings.option));
+      stored.lines = lines;
+      stored.status = result.statusText;
     } else {
       lblFinderStatus->setText(QString());
     }
@@ -214,20 +220,12 @@ void frmMain::ssTabMainMenu_KeyDown(int KeyCode, int) {
 void frmMain::optWhatPattern_Click(int Index) {
   // The options are locked while a run goes on; its lines are shown as they come.
   if (!optWhatPattern[0]->isEnabled()) return;
-  const QStringList* lines = &mstrFinderResultPositive;
-  const QString* status = &mstrFinderStatusPositive;
-  if (Index == 1) {
-    lines = &mstrFinderResultNegative;
-    status = &mstrFinderStatusNegative;
-  } else if (Index == 2) {
-    lines = &mstrFinderResultBoth;
-    status = &mstrFinderStatusBoth;
-  }
-  lblFinderStatus->setText(*status);
+  const StoredRun stored = StoredRunOf(*this, Index);
+  lblFinderStatus->setText(stored.status);
   chkHideZeroLevel->setEnabled(Index != 2);
   lstFoundPattern->clear();
   // The stored lines are in the list's order already.
-  lstFoundPattern->addItems(*lines);
+  lstFoundPattern->addItems(stored.lines);
   lstFoundPattern_Click();
 }
 
