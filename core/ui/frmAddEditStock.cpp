@@ -194,6 +194,8 @@ void frmAddEditStock::ShowModal(frmMain& owner, Mode mode, const StockListEntry&
   dialog.exec();
 }
 
+bool frmAddEditStock::isDownloading() const { return m_main.IsBusyWith(frmMain::Work::EditorDownload); }
+
 bool frmAddEditStock::isAddMode() const { return cmdAddUpdate->Caption() == QStringLiteral("Add"); }
 
 // ------------------------------------------------------------------ Add or Update
@@ -204,7 +206,7 @@ void frmAddEditStock::refuse(const QString& text, QWidget* box) {
 }
 
 void frmAddEditStock::cmdAddUpdate_Click() {
-  if (m_downloading) return;
+  if (isDownloading()) return;
   if (isAddMode())
     addEntry();
   else
@@ -242,7 +244,6 @@ void frmAddEditStock::addEntry() {
 
   if (MsgBox(kDownloadOffer, platform::vbQuestion | platform::vbYesNo, Title()) == platform::vbYes) {
     const frmMain::BusyScope busy(m_main, frmMain::Work::EditorDownload);
-    m_downloading = true;
     cmdAddUpdate->setEnabled(false);
     cmdClose->setEnabled(false);
     setCursor(Qt::WaitCursor);
@@ -250,7 +251,6 @@ void frmAddEditStock::addEntry() {
     unsetCursor();
     cmdAddUpdate->setEnabled(true);
     cmdClose->setEnabled(true);
-    m_downloading = false;
     // The entry stays in the list whichever way the download went; the download shows nothing
     // itself, so its failure is told here, once.
     if (!result.done()) MsgBox(result.message, platform::vbExclamation | platform::vbOKOnly, Title());
@@ -283,7 +283,7 @@ void frmAddEditStock::storePosition() {
 }
 
 void frmAddEditStock::cmdClose_Click() {
-  if (m_downloading) return;
+  if (isDownloading()) return;
   const bool inputWouldBeLost = isAddMode()
                                     ? !txtYahooStockName->text().isEmpty() || !txtLocalStockName->text().isEmpty() ||
                                           !txtDescription->toPlainText().isEmpty()

@@ -53,7 +53,7 @@ class frmAddEditStock : public QDialog {
   bool mIsStockChanged = false;
 
   // True while the offered download runs.
-  bool isDownloading() const { return m_downloading; }
+  bool isDownloading() const;
 
  public slots:
   void cmdAddUpdate_Click();
@@ -89,5 +89,4 @@ class frmAddEditStock : public QDialog {
   void storePosition();
 
   frmMain& m_main;
-  bool m_downloading = false;
 };
