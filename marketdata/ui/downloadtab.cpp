@@ -18,6 +18,7 @@
 #include "core/frmMain.h"
 #include "core/stocklistpane.h"
 #include "core/uikit.h"
+#include "marketdata/schedule.h"
 #include "marketdata/ui/scheduletimeedit.h"
 
 using uikit::named;
@@ -157,4 +158,9 @@ QWidget* BuildDownloadTab(frmMain& w) {
   row->addLayout(pane.column, 1);
   row->addWidget(panelWidget);
   return page;
+}
+
+void ShowTabClocks(frmMain& w, const QDateTime& now) {
+  const QString clock = marketdata::ClockText(now);
+  for (QLabel* label : w.lblDateTime) label->setText(clock);
 }

@@ -2,9 +2,13 @@
 // The "Yahoo D/L" tab: the stock list pane with the download's progress lines below it, and
 // the download panel (start and browse buttons, history host, hi-speed mode, schedule, temporary
 // folders) beside it.
+class QDateTime;
 class QWidget;
 class frmMain;
 
 // Builds the tab, and the clock labels lblDateTime(0..4) of the five tabs beside the tab bar
 // (each shown with its own tab).
 QWidget* BuildDownloadTab(frmMain& w);
+
+// Shows `now` in the clocks of all five tabs.
+void ShowTabClocks(frmMain& w, const QDateTime& now);

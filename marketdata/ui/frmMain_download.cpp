@@ -148,9 +148,7 @@ void frmMain::RunNormalDownload() {
       const QListWidgetItem* item = list->item(row);
       if (!stocklistview::isTicked(item)) continue;
 
-      const QString clock = marketdata::ClockText(platform::Now());
-      for (QLabel* label : lblDateTime)
-        if (label) label->setText(clock);
+      ShowTabClocks(*this, platform::Now());
 
       const QString text = item->text();
       const QStringList parts = text.split(QLatin1Char(':'));

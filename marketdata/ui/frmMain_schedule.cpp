@@ -15,6 +15,7 @@
 #include "core/stocklistfile.h"
 #include "marketdata/downloadlog.h"
 #include "marketdata/tempfolders.h"
+#include "marketdata/ui/downloadtab.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/msgbox.h"
@@ -62,11 +63,9 @@ void frmMain::tmrMyTimer_Timer() {
   }
 
   // The clocks, and the markers: blinking while the schedule is armed, shown otherwise.
-  const QString clock = marketdata::ClockText(now);
-  for (std::size_t i = 0; i < lblDateTime.size(); ++i) {
-    shpTimer[i]->setHidden(mIsScheduleEnabled && !mIsScheduledStartQueued ? !shpTimer[i]->isHidden() : false);
-    lblDateTime[i]->setText(clock);
-  }
+  ShowTabClocks(*this, now);
+  const bool blinking = mIsScheduleEnabled && !mIsScheduledStartQueued;
+  for (QWidget* marker : shpTimer) marker->setHidden(blinking ? !marker->isHidden() : false);
 }
 
 void frmMain::RunScheduledDownload() {
@@ -82,11 +81,8 @@ void frmMain::RunScheduledDownload() {
   mIsScheduledRun = true;
   ssTabMainMenu->setCurrentIndex(1);
   chkEnableSchedule->setChecked(false);
-  const QString clock = marketdata::ClockText(now);
-  for (std::size_t i = 0; i < lblDateTime.size(); ++i) {
-    shpTimer[i]->setHidden(false);
-    lblDateTime[i]->setText(clock);
-  }
+  ShowTabClocks(*this, now);
+  for (QWidget* marker : shpTimer) marker->setHidden(false);
   cmdRefreshIndex->setEnabled(false);
   cmdRefreshLastPrice->setEnabled(false);
 
