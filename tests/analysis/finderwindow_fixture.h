@@ -16,6 +16,7 @@
 
 namespace finderfixture {
 
+using testsupport::ItemTexts;
 using testsupport::MainWindowFixture;
 
 inline const QString kDone = QStringLiteral("Done at 14-Mar-08 05:30 PM with interest patterns ");
@@ -41,12 +42,6 @@ inline QString AbcLine(const QString& level) {
 }
 inline QString DefLine(const QString& level) {
   return "DEF         :14-Mar-08               2.5M   Level(" + level + ")   R- .3L-" + kGap + "DEF.BK";
-}
-
-inline QStringList Lines(const QListWidget* list) {
-  QStringList lines;
-  for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
-  return lines;
 }
 
 // A main window over a data folder of price databases and a stock list naming them.

@@ -169,24 +169,24 @@ void TestFinderPanel::spaceWhileIdle() {
 void TestFinderPanel::optionSwitch() {
   PanelFixture f;
   f.run([] { return true; });
-  const QStringList positive = Lines(f.w->lstFoundPattern);
+  const QStringList positive = ItemTexts(f.w->lstFoundPattern);
   QCOMPARE(positive.size(), 3);
   QCOMPARE(f.w->lblFinderStatus->text(), kDone + "3");
   f.w->mstrFinderResultBoth = QStringList{"both line 1", "both line 2"};
   f.w->mstrFinderStatusBoth = QStringLiteral("both status");
 
   f.w->optWhatPattern[1]->click();
-  QVERIFY(Lines(f.w->lstFoundPattern).isEmpty());
+  QVERIFY(ItemTexts(f.w->lstFoundPattern).isEmpty());
   QCOMPARE(f.w->lblFinderStatus->text(), QString());
   QVERIFY(f.w->chkHideZeroLevel->isEnabled());
 
   f.w->optWhatPattern[2]->click();
-  QCOMPARE(Lines(f.w->lstFoundPattern), QStringList({"both line 1", "both line 2"}));
+  QCOMPARE(ItemTexts(f.w->lstFoundPattern), QStringList({"both line 1", "both line 2"}));
   QCOMPARE(f.w->lblFinderStatus->text(), QStringLiteral("both status"));
   QVERIFY(!f.w->chkHideZeroLevel->isEnabled());
 
   f.w->optWhatPattern[0]->click();
-  QCOMPARE(Lines(f.w->lstFoundPattern), positive);
+  QCOMPARE(ItemTexts(f.w->lstFoundPattern), positive);
   QCOMPARE(f.w->lblFinderStatus->text(), kDone + "3");
   QVERIFY(f.w->chkHideZeroLevel->isEnabled());
 
@@ -199,7 +199,7 @@ void TestFinderPanel::optionSwitch() {
     return true;
   });
   QCOMPARE(linesAfterCall, 1);
-  QCOMPARE(Lines(f.w->lstFoundPattern), positive);
+  QCOMPARE(ItemTexts(f.w->lstFoundPattern), positive);
 }
 
 void TestFinderPanel::listTooltip() {

@@ -83,7 +83,7 @@ void TestFinderWindow::runPerOption() {
   QCOMPARE(box.buttons(), int(platform::vbOKCancel));
   QCOMPARE(box.title, QStringLiteral("Vantrel"));
 
-  QCOMPARE(Lines(f.w->lstFoundPattern), lines);
+  QCOMPARE(ItemTexts(f.w->lstFoundPattern), lines);
   QCOMPARE(f.w->lstFoundPattern->currentRow(), lines.isEmpty() ? -1 : 0);
   const QString status = kDone + QString::number(lines.size());
   QCOMPARE(f.w->lblFinderStatus->text(), status);
@@ -181,7 +181,7 @@ void TestFinderWindow::minimumVolume() {
   f.checkIdle();
   if (error.isEmpty()) {
     QStringList listed;
-    for (const QString& line : Lines(f.w->lstFoundPattern)) listed << line.section(QLatin1Char(' '), 0, 0);
+    for (const QString& line : ItemTexts(f.w->lstFoundPattern)) listed << line.section(QLatin1Char(' '), 0, 0);
     QCOMPARE(listed, names);
     QCOMPARE(f.prompts(), QStringList{kStartQuestion});
   } else {
@@ -217,7 +217,7 @@ void TestFinderWindow::lastDate() {
   f.w->dtpLastDateAs->setDate(day);
   f.boxes.answer(platform::vbOK);
   f.w->cmdStartFinder_Click();
-  QCOMPARE(Lines(f.w->lstFoundPattern), lines);
+  QCOMPARE(ItemTexts(f.w->lstFoundPattern), lines);
 }
 
 void TestFinderWindow::questions_data() {
@@ -297,7 +297,7 @@ void TestFinderWindow::badInput() {
 
   f.w->cmdStartFinder_Click();
 
-  QCOMPARE(Lines(f.w->lstFoundPattern), QStringList({AbcLine("-"), DefLine("-")}));
+  QCOMPARE(ItemTexts(f.w->lstFoundPattern), QStringList({AbcLine("-"), DefLine("-")}));
   QCOMPARE(f.w->lblFinderStatus->text(), kDone + "2");
   const QString folder = f.env.dataFolder() + "/";
   QStringList expected{kBothQuestion, analysis::FinderDatabaseErrorText("file is not a database", folder, "BAD.MDB"),

@@ -17,6 +17,7 @@
 #include "platform/registry.h"
 
 using analysis::MarkerKind;
+using testsupport::ItemTexts;
 using testsupport::MainWindowFixture;
 using testsupport::Reg;
 using testsupport::SetReg;
@@ -36,12 +37,6 @@ const QString kGetDefaultQuestion = QStringLiteral(
     "All present setting will be overwritten by default values!. Please confirm to get default of Strength & Weak "
     "markers.");
 const QString kCloseWithoutSaving = QStringLiteral("Close without saving the marker changes?");
-
-QStringList Lines(const QListWidget* list) {
-  QStringList lines;
-  for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
-  return lines;
-}
 
 // The box of the signal code in an editor.
 QCheckBox* Signal(frmMarkerPopup& editor, const QString& code) {
@@ -136,7 +131,7 @@ void TestMarkerWindows::composeNewRule() {
   QVERIFY(!editor->isVisible());
   const QString rule = QStringLiteral("BE+,MS,+Any 2,SMA(10)>SMA(25),Level 3,Enabled");
   // Directly under the placeholder and selected, before the sorted lines.
-  QCOMPARE(Lines(f.list(MarkerKind::Strength)),
+  QCOMPARE(ItemTexts(f.list(MarkerKind::Strength)),
            QStringList({kStrengthPlaceholder, rule, "BE+,Level 2,Enabled", "MS,Level 1,Enabled"}));
   QCOMPARE(f.list(MarkerKind::Strength)->currentRow(), 1);
 
@@ -150,7 +145,7 @@ void TestMarkerWindows::composeNewRule() {
   // Opened again, the line shows the same controls; closing without a change asks nothing.
   editor.reset();
   f.open(Reg("Marker\\Strength"), "");
-  QCOMPARE(Lines(f.list(MarkerKind::Strength)).at(2), rule);
+  QCOMPARE(ItemTexts(f.list(MarkerKind::Strength)).at(2), rule);
   f.boxes.clear();
   editor = f.edit(MarkerKind::Strength, 2);
   QCOMPARE(TickedSignals(*editor), QStringList({"BE+", "MS"}));
@@ -208,7 +203,7 @@ void TestMarkerWindows::editExistingRule() {
   editor->cmdClose_Click();
 
   QCOMPARE(f.prompts(), QStringList{kind == MarkerKind::Strength ? kUpdateStrength : kUpdateWeak});
-  QCOMPARE(Lines(f.list(kind)).mid(1), QStringList{written});
+  QCOMPARE(ItemTexts(f.list(kind)).mid(1), QStringList{written});
   QCOMPARE(f.list(kind)->currentRow(), 1);
   QVERIFY(f.window->mIsStrengthWeakUpdate);
 }
@@ -233,12 +228,12 @@ void TestMarkerWindows::missingSmaChoice() {
   QCOMPARE(f.prompts().last(), QStringLiteral("Please select an another SMA line that against to SMA(50)!. "));
   QVERIFY(editor->isVisible());
   QCOMPARE(editor->focusWidget(), editor->cboSMAList[2]);
-  QCOMPARE(Lines(f.list(MarkerKind::Strength)), QStringList{kStrengthPlaceholder});
+  QCOMPARE(ItemTexts(f.list(MarkerKind::Strength)), QStringList{kStrengthPlaceholder});
 
   editor->cboSMAList[2]->setCurrentText("SMA(60)");
   editor->cmdClose_Click();
   QVERIFY(!editor->isVisible());
-  QCOMPARE(Lines(f.list(MarkerKind::Strength)),
+  QCOMPARE(ItemTexts(f.list(MarkerKind::Strength)),
            QStringList({kStrengthPlaceholder, "PL,SMA(50)=SMA(60),Level 3,Enabled"}));
 }
 
@@ -271,7 +266,7 @@ void TestMarkerWindows::nothingToWrite() {
   QCOMPARE(f.prompts(), QStringList({kUpdateWeak, message}));
   QCOMPARE(f.boxes.shown().last().icon(), int(platform::vbExclamation));
   QVERIFY(!editor->isVisible());
-  QCOMPARE(Lines(f.list(MarkerKind::Weak)), QStringList({kWeakPlaceholder, "ES,+Any 1,Level 5,Enabled"}));
+  QCOMPARE(ItemTexts(f.list(MarkerKind::Weak)), QStringList({kWeakPlaceholder, "ES,+Any 1,Level 5,Enabled"}));
   QVERIFY(f.window->mIsStrengthWeakUpdate);
 }
 
@@ -321,7 +316,7 @@ void TestMarkerWindows::deleteRule() {
 
   QVERIFY(f.prompts().isEmpty());
   QVERIFY(!editor->isVisible());
-  QCOMPARE(Lines(f.list(MarkerKind::Strength)), QStringList({kStrengthPlaceholder, "BE+,Level 2,Enabled"}));
+  QCOMPARE(ItemTexts(f.list(MarkerKind::Strength)), QStringList({kStrengthPlaceholder, "BE+,Level 2,Enabled"}));
   QCOMPARE(f.list(MarkerKind::Strength)->currentRow(), 0);
   QVERIFY(f.window->mIsStrengthWeakUpdate);
   f.window->cmdClose_Click();
@@ -332,9 +327,9 @@ void TestMarkerWindows::sortedLoadAndSave() {
   ListFixture f;
   f.open("MS,Level 1,Enabled|||BE+,Level 2,Enabled|||3H+,Level 1,Enabled", "R-,Level 2,Enabled");
   QCOMPARE(f.window->windowTitle(), QStringLiteral("  Vantrel Strength & Weak Marker Setup"));
-  QCOMPARE(Lines(f.list(MarkerKind::Strength)),
+  QCOMPARE(ItemTexts(f.list(MarkerKind::Strength)),
            QStringList({kStrengthPlaceholder, "3H+,Level 1,Enabled", "BE+,Level 2,Enabled", "MS,Level 1,Enabled"}));
-  QCOMPARE(Lines(f.list(MarkerKind::Weak)), QStringList({kWeakPlaceholder, "R-,Level 2,Enabled"}));
+  QCOMPARE(ItemTexts(f.list(MarkerKind::Weak)), QStringList({kWeakPlaceholder, "R-,Level 2,Enabled"}));
   QCOMPARE(f.list(MarkerKind::Strength)->currentRow(), 0);
   QCOMPARE(f.list(MarkerKind::Weak)->currentRow(), 0);
   QVERIFY(!f.window->mIsStrengthWeakUpdate);
@@ -430,7 +425,7 @@ void TestMarkerWindows::clearList() {
   QCOMPARE(box.buttons(), int(platform::vbOKCancel));
   QCOMPARE(box.defaultButton(), 2);
   if (kind == MarkerKind::Weak) lines.replaceInStrings("BE+,Level 2,Enabled", "ES,Level 4,Enabled");
-  QCOMPARE(Lines(f.list(kind)), lines);
+  QCOMPARE(ItemTexts(f.list(kind)), lines);
   QCOMPARE(f.list(kind)->currentRow(), 0);
   const bool cleared = answer == platform::vbOK;
   QCOMPARE(f.window->mIsStrengthWeakUpdate, cleared);
@@ -441,7 +436,7 @@ void TestMarkerWindows::clearList() {
     kind == MarkerKind::Strength ? f.window->cmdClearAllStrength_Click() : f.window->cmdClearAllWeak_Click();
     QCOMPARE(f.prompts(), QStringList{"There is no marker item to clear!.  "});
     QCOMPARE(f.boxes.shown().first().icon(), int(platform::vbExclamation));
-    QCOMPARE(Lines(f.list(kind)), QStringList{kCleared});
+    QCOMPARE(ItemTexts(f.list(kind)), QStringList{kCleared});
   }
   f.window->cmdClose_Click();
   QCOMPARE(Reg(kind == MarkerKind::Strength ? "Marker\\Strength" : "Marker\\Weak"), cleared ? QString() : lines.last());
@@ -500,8 +495,8 @@ void TestMarkerWindows::getDefault() {
   QCOMPARE(f.boxes.shown().first().icon(), int(platform::vbCritical));
   QCOMPARE(f.boxes.shown().first().defaultButton(), 2);
   for (int i = 1; i < f.boxes.shown().size(); ++i) QCOMPARE(f.boxes.shown().at(i).icon(), int(platform::vbExclamation));
-  QCOMPARE(Lines(f.list(MarkerKind::Strength)), strength);
-  QCOMPARE(Lines(f.list(MarkerKind::Weak)), weak);
+  QCOMPARE(ItemTexts(f.list(MarkerKind::Strength)), strength);
+  QCOMPARE(ItemTexts(f.list(MarkerKind::Weak)), weak);
   const QStringList oldStrength{kStrengthPlaceholder, QStringLiteral("PL,Level 1,Enabled")};
   const QStringList oldWeak{kWeakPlaceholder, QStringLiteral("DCC,Level 1,Enabled")};
   const bool changed = strength != oldStrength || weak != oldWeak;

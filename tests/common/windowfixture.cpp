@@ -1,5 +1,7 @@
 #include "common/windowfixture.h"
 
+#include <QListWidget>
+
 #include "core/globals.h"
 #include "platform/registry.h"
 
@@ -8,6 +10,12 @@ namespace testsupport {
 QStringList WindowFixture::prompts() const {
   QStringList out;
   for (const auto& box : boxes.shown()) out << box.prompt;
+  return out;
+}
+
+QStringList ItemTexts(const QListWidget* list) {
+  QStringList out;
+  for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
   return out;
 }
 

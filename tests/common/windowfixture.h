@@ -18,6 +18,8 @@
 #include "platform/events.h"
 #include "platform/msgbox.h"
 
+class QListWidget;
+
 namespace testsupport {
 
 struct WindowFixture {
@@ -30,6 +32,9 @@ struct WindowFixture {
   // The texts of the message boxes shown so far, in order.
   QStringList prompts() const;
 };
+
+// The texts of a list's items, in order.
+QStringList ItemTexts(const QListWidget* list);
 
 // A setting below the program's root ("Main\\Last Tab"), read or written without error box.
 QString Reg(const QString& name);

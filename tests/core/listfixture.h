@@ -56,11 +56,7 @@ struct ListFixture : MainWindowFixture {
     return path;
   }
 
-  QStringList items() const {
-    QStringList out;
-    for (int i = 0; i < w->lstYahooSecuritiesList->count(); ++i) out << w->lstYahooSecuritiesList->item(i)->text();
-    return out;
-  }
+  QStringList items() const { return ItemTexts(w->lstYahooSecuritiesList); }
 };
 
 }  // namespace testsupport

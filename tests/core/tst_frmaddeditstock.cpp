@@ -73,11 +73,7 @@ struct EditorFixture {
     f.w->lstYahooSecuritiesList->setCurrentRow(row);
     dlg->Prepare(frmAddEditStock::Mode::Update, StockListItem::parse(f.w->lstYahooSecuritiesList->item(row)->text()));
   }
-  QStringList items() const {
-    QStringList out;
-    for (int i = 0; i < f.w->lstYahooSecuritiesList->count(); ++i) out << f.w->lstYahooSecuritiesList->item(i)->text();
-    return out;
-  }
+  QStringList items() const { return testsupport::ItemTexts(f.w->lstYahooSecuritiesList); }
   bool open() const { return dlg->isVisible(); }
 };
 

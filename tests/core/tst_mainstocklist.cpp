@@ -16,18 +16,9 @@
 #include "marketdata/pricedb.h"
 #include "platform/ole.h"
 
+using testsupport::ItemTexts;
 using testsupport::ListBytes;
 using testsupport::MainWindowFixture;
-
-namespace {
-
-QStringList ItemTexts(const QListWidget* list) {
-  QStringList out;
-  for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
-  return out;
-}
-
-}  // namespace
 
 class TstMainStockList : public QObject {
   Q_OBJECT

@@ -24,6 +24,7 @@
 #include "portfolio/portfoliofile.h"
 #include "portfolio/ui/frmAddEditPortfolio.h"
 
+using testsupport::ItemTexts;
 using testsupport::ListBytes;
 using testsupport::MainWindowFixture;
 using testsupport::ReadFile;
@@ -47,12 +48,6 @@ const QString kJunk = "JUNK not a portfolio line";
 QByteArray FileOf(const QStringList& lines) {
   QByteArray out;
   for (const QString& line : lines) out += line.toUtf8() + "\r\n";
-  return out;
-}
-
-QStringList ItemTexts(const QListWidget* list) {
-  QStringList out;
-  for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
   return out;
 }
 

@@ -16,6 +16,7 @@
 #include "samplequoteserver.h"
 
 using portfolio::PortfolioLine;
+using testsupport::ItemTexts;
 using testsupport::ListBytes;
 using testsupport::MainWindowFixture;
 using testsupport::ReadFile;
@@ -33,12 +34,6 @@ const QString kJunk = "JUNK not a portfolio line";
 QByteArray FileOf(const QStringList& lines) {
   QByteArray out;
   for (const QString& line : lines) out += line.toUtf8() + "\r\n";
-  return out;
-}
-
-QStringList ItemTexts(const QListWidget* list) {
-  QStringList out;
-  for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
   return out;
 }
 
