@@ -67,6 +67,12 @@ QByteArray ReadFile(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+QByteArray CrLfFile(const QStringList& lines) {
+  QByteArray out;
+  for (const QString& line : lines) out += line.toUtf8() + "\r\n";
+  return out;
+}
+
 QString TestEnv::writeFile(const QString& relativePath, const QByteArray& bytes) const {
   const QString full = path(relativePath);
   QDir().mkpath(QFileInfo(full).absolutePath());

@@ -3,6 +3,7 @@
 // pinned, and the module globals set as at start-up. Nothing touches the user's files.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace testsupport {
@@ -10,6 +11,9 @@ namespace testsupport {
 // The whole content of a file, or "<missing>" when it cannot be read, so that a missing file
 // never passes for an empty one.
 QByteArray ReadFile(const QString& path);
+
+// The bytes of a text file of these lines, each ended by CR LF as the program writes them.
+QByteArray CrLfFile(const QStringList& lines);
 
 // While alive, file and folder permissions bind the calling thread even when it runs as root:
 // the capabilities that let root write into read-only folders and read unreadable files are

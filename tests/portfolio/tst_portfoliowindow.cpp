@@ -24,6 +24,7 @@
 #include "portfolio/portfoliofile.h"
 #include "portfolio/ui/frmAddEditPortfolio.h"
 
+using testsupport::CrLfFile;
 using testsupport::ItemTexts;
 using testsupport::ListBytes;
 using testsupport::MainWindowFixture;
@@ -44,12 +45,6 @@ const QString kOld =
     "beta.bk  B 03-Jan-07     3.00       1       300.00            N/A                N/A    "
     "        BETA  3.00";
 const QString kJunk = "JUNK not a portfolio line";
-
-QByteArray FileOf(const QStringList& lines) {
-  QByteArray out;
-  for (const QString& line : lines) out += line.toUtf8() + "\r\n";
-  return out;
-}
 
 // Opens the editor through the menu command and runs `act` on it once it is up; whatever
 // `act` leaves open is closed, so that a failed check never leaves the test on a modal window.
@@ -144,7 +139,7 @@ void TstPortfolioWindow::loadsWithTheList_data() {
   QTest::addColumn<QString>("tooltip");
 
   QTest::newRow("holdings sorted, unreadable kept")
-      << FileOf({kHsbc, kOld, kJunk, kAlpha}) << QStringList{kHsbc, kAlpha, kOld, kJunk} << true << QString();
+      << CrLfFile({kHsbc, kOld, kJunk, kAlpha}) << QStringList{kHsbc, kAlpha, kOld, kJunk} << true << QString();
   QTest::newRow("LF only") << QByteArray(kAlpha.toUtf8() + "\n" + kHsbc.toUtf8()) << QStringList{kHsbc, kAlpha} << true
                            << QString();
   QTest::newRow("no file") << QByteArray("<none>") << QStringList() << false << portfolio::kEmptyListTooltip;
@@ -188,7 +183,7 @@ void TstPortfolioWindow::oneEntryListLoadsThePortfolio() {
   QFETCH(bool, bySwitch);
   MainWindowFixture f;
   frmMain* w = f.w.get();
-  f.env.writeFile("data/Portfolio.sav", FileOf({kHsbc, kAlpha}));
+  f.env.writeFile("data/Portfolio.sav", CrLfFile({kHsbc, kAlpha}));
   const QString list = f.env.writeFile("data/list.txt", ListBytes(entries, 0));
   if (bySwitch) {
     w->mstrWorkingPath = list;
@@ -245,7 +240,7 @@ void TstPortfolioWindow::deleteByKeyAndMenu() {
   QFETCH(QStringList, file);
   QFETCH(int, boxes);
   QFETCH(QStringList, after);
-  Window f(FileOf(file));
+  Window f(CrLfFile(file));
   frmMain* w = f.w.get();
   QListWidget* list = w->lstPortfolioList;
   w->ssTabMainMenu->setCurrentIndex(tab);
@@ -276,16 +271,16 @@ void TstPortfolioWindow::deleteByKeyAndMenu() {
   QCOMPARE(w->cmdRefreshLastPrice->isEnabled(), !after.isEmpty());
   const bool deleted = after.size() < file.size();
   if (!deleted) {
-    QCOMPARE(ReadFile(f.portfolioPath), FileOf(file));
+    QCOMPARE(ReadFile(f.portfolioPath), CrLfFile(file));
   } else if (after.isEmpty()) {
     QVERIFY(!QFile::exists(f.portfolioPath));  // an empty portfolio is no file
   } else {
-    QCOMPARE(ReadFile(f.portfolioPath), FileOf(after));
+    QCOMPARE(ReadFile(f.portfolioPath), CrLfFile(after));
   }
 }
 
 void TstPortfolioWindow::rightClickOffersTheSelectedLine() {
-  Window f(FileOf({kHsbc, kAlpha, kOld}));
+  Window f(CrLfFile({kHsbc, kAlpha, kOld}));
   frmMain* w = f.w.get();
   w->show();
   QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -321,7 +316,7 @@ void TstPortfolioWindow::rightClickOffersTheSelectedLine() {
 // the list and in Portfolio.sav, the figures' boxes become the next defaults.
 void TstPortfolioWindow::addThroughTheEditor() {
   platform::FixedClock clock(QDateTime(QDate(2007, 1, 6), QTime(10, 30)));  // a Saturday
-  Window f(FileOf({kHsbc}));
+  Window f(CrLfFile({kHsbc}));
   frmMain* w = f.w.get();
   QVERIFY(fixture::MakeDatabase(fixture::MainContext(f.env), "S1",
                                 fixture::History({fixture::AdjustedRow("2007-01-05", 5.2, 1000),
@@ -364,7 +359,7 @@ void TstPortfolioWindow::addThroughTheEditor() {
       "S1.BK    B 05-Jan-07     5.05      10     5,053.50       5.20(05-Jan-07)       146.50             S1  "
       "5.00|||5.05|||0.25|||7.00|||50.00|||5,053.50";
   QCOMPARE(ItemTexts(w->lstPortfolioList), (QStringList{kHsbc, added}));
-  QCOMPARE(ReadFile(f.portfolioPath), FileOf({kHsbc, added}));
+  QCOMPARE(ReadFile(f.portfolioPath), CrLfFile({kHsbc, added}));
   QCOMPARE(w->ssTabMainMenu->currentIndex(), 3);
   QCOMPARE(f.prompts(), QStringList());
   QCOMPARE(QStringList({Reg("Portfolio\\Buy Fee"), Reg("Portfolio\\Buy Tax"), Reg("Portfolio\\Minimum Fee"),
@@ -392,7 +387,7 @@ void TstPortfolioWindow::addThroughTheEditor() {
   }));
   QCOMPARE(w->lstPortfolioList->count(), 3);
   QVERIFY(w->lstPortfolioList->item(2)->text().startsWith("S2.BK    S 05-Jan-07"));
-  QCOMPARE(ReadFile(f.portfolioPath), FileOf(ItemTexts(w->lstPortfolioList)));
+  QCOMPARE(ReadFile(f.portfolioPath), CrLfFile(ItemTexts(w->lstPortfolioList)));
   QCOMPARE(Reg("Portfolio\\Refresh Price"), QStringLiteral("1"));
 }
 
@@ -500,7 +495,7 @@ void TstPortfolioWindow::addRefusedUntilValid() {
 
 // Update fills the editor from the line's hidden record and writes the new line over it.
 void TstPortfolioWindow::updateKeepsThePlace() {
-  Window f(FileOf({kHsbc, kAlpha, kOld}));
+  Window f(CrLfFile({kHsbc, kAlpha, kOld}));
   frmMain* w = f.w.get();
   f.selectHolding("0005.HK");
   QCOMPARE(w->mstrCurrentStockName, QStringLiteral("0005.HK"));
@@ -521,7 +516,7 @@ void TstPortfolioWindow::updateKeepsThePlace() {
       "0005.HK  S 05-Jan-07     5.03      20    10,053.50            N/A                N/A            HSBC  "
       "5.00|||5.03|||0.25|||7.00|||50.00|||10,053.50";
   QCOMPARE(ItemTexts(w->lstPortfolioList), (QStringList{updated, kAlpha, kOld}));
-  QCOMPARE(ReadFile(f.portfolioPath), FileOf({updated, kAlpha, kOld}));
+  QCOMPARE(ReadFile(f.portfolioPath), CrLfFile({updated, kAlpha, kOld}));
   QCOMPARE(w->ssTabMainMenu->currentIndex(), 3);
 
   // An old line without hidden record opens with its bare price and the stored defaults.
@@ -536,7 +531,7 @@ void TstPortfolioWindow::updateKeepsThePlace() {
 
 // Lines the editor cannot be filled from: a message and no editor.
 void TstPortfolioWindow::updateOfAnUnreadableLine() {
-  Window f(FileOf({kHsbc, kJunk}));
+  Window f(CrLfFile({kHsbc, kJunk}));
   frmMain* w = f.w.get();
   f.selectHolding("JUNK");
   QVERIFY(!WithEditor(w, [](frmAddEditPortfolio&) {}));
@@ -564,7 +559,7 @@ void TstPortfolioWindow::noDataFolderNoFile() {
 }
 
 void TstPortfolioWindow::overflowStoresNothing() {
-  Window f(FileOf({kHsbc}));
+  Window f(CrLfFile({kHsbc}));
   frmMain* w = f.w.get();
   w->ssTabMainMenu->setCurrentIndex(1);
   w->lstYahooSecuritiesList->setCurrentRow(1);
@@ -579,7 +574,7 @@ void TstPortfolioWindow::overflowStoresNothing() {
   QVERIFY(!open);
   QCOMPARE(f.prompts(), QStringList{portfolio::kOverflowText});
   QCOMPARE(ItemTexts(w->lstPortfolioList), QStringList{kHsbc});
-  QCOMPARE(ReadFile(f.portfolioPath), FileOf({kHsbc}));
+  QCOMPARE(ReadFile(f.portfolioPath), CrLfFile({kHsbc}));
   QCOMPARE(Reg("Portfolio\\Buy Fee"), QString());
 }
 
@@ -611,7 +606,7 @@ void TstPortfolioWindow::closeQuestionByMode() {
   QFETCH(QString, question);
   QFETCH(bool, closed);
   QFETCH(bool, remembered);
-  Window f(FileOf({kHsbc}));
+  Window f(CrLfFile({kHsbc}));
   frmMain* w = f.w.get();
   if (update) {
     f.selectHolding("0005.HK");
@@ -660,14 +655,14 @@ void TstPortfolioWindow::closeQuestionByMode() {
   }
   // Closing stores nothing.
   QCOMPARE(ItemTexts(w->lstPortfolioList), QStringList{kHsbc});
-  QCOMPARE(ReadFile(f.portfolioPath), FileOf({kHsbc}));
+  QCOMPARE(ReadFile(f.portfolioPath), CrLfFile({kHsbc}));
 }
 
 // A portfolio file that could not be read is not written over: the list does not hold its lines.
 void TstPortfolioWindow::fileNotReadWholeIsNotSavedOver() {
   MainWindowFixture f;
   frmMain* w = f.w.get();
-  const QString path = f.env.writeFile("data/Portfolio.sav", FileOf({kHsbc, kAlpha}));
+  const QString path = f.env.writeFile("data/Portfolio.sav", CrLfFile({kHsbc, kAlpha}));
   QFile::setPermissions(path, QFileDevice::WriteOwner);
   {
     testsupport::PermissionsBind bind;
@@ -691,7 +686,7 @@ void TstPortfolioWindow::fileNotReadWholeIsNotSavedOver() {
   }));
   QCOMPARE(f.prompts().size(), 2);
   QVERIFY2(f.prompts().at(1).contains("not saved"), qPrintable(f.prompts().at(1)));
-  QCOMPARE(ReadFile(path), FileOf({kHsbc, kAlpha}));
+  QCOMPARE(ReadFile(path), CrLfFile({kHsbc, kAlpha}));
   QCOMPARE(w->lstPortfolioList->count(), 1);  // the new line stays in the list
 
   // Once the file loads whole again, saving works.
@@ -703,7 +698,7 @@ void TstPortfolioWindow::fileNotReadWholeIsNotSavedOver() {
 
 // While the price refresh rewrites the lines one by one, the list's commands leave it alone.
 void TstPortfolioWindow::priceRefreshKeepsTheList() {
-  Window f(FileOf({kHsbc, kAlpha}));
+  Window f(CrLfFile({kHsbc, kAlpha}));
   frmMain* w = f.w.get();
   f.selectHolding("ALPHA.BK");
   const frmMain::BusyScope refresh(*w, frmMain::Work::PriceRefresh);

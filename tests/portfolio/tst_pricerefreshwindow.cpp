@@ -16,6 +16,7 @@
 #include "samplequoteserver.h"
 
 using portfolio::PortfolioLine;
+using testsupport::CrLfFile;
 using testsupport::ItemTexts;
 using testsupport::ListBytes;
 using testsupport::MainWindowFixture;
@@ -31,18 +32,12 @@ const QString kAlpha =
     "2.00|||1.99|||0.25|||7.00|||0.00|||995.00";
 const QString kJunk = "JUNK not a portfolio line";
 
-QByteArray FileOf(const QStringList& lines) {
-  QByteArray out;
-  for (const QString& line : lines) out += line.toUtf8() + "\r\n";
-  return out;
-}
-
 // A main window over a three-entry list (^IDX/IDX, S1.BK/S1, S2.BK/S2) with start-up over, and
 // the portfolio of its folder.
 struct Window : MainWindowFixture {
   platform::FixedClock clock{QDateTime(QDate(2008, 3, 14), QTime(16, 30))};
   explicit Window(const QStringList& portfolio) {
-    env.writeFile("data/Portfolio.sav", FileOf(portfolio));
+    env.writeFile("data/Portfolio.sav", CrLfFile(portfolio));
     loadList(ListBytes(3, 0));
     w->CheckIndexEntry();
     mdlGlobal::gIsStarting = false;
@@ -155,7 +150,7 @@ class TstPriceRefreshWindow : public QObject {
     for (int i : {3, 4})
       QVERIFY2(PortfolioLine::parse(expected[i])->lastPrice.contains("(13-Mar@"), qPrintable(expected[i]));
     // Saved once at the end, in list order.
-    QCOMPARE(ReadFile(f.env.dataFolder() + "/Portfolio.sav"), FileOf(expected));
+    QCOMPARE(ReadFile(f.env.dataFolder() + "/Portfolio.sav"), CrLfFile(expected));
     QCOMPARE(w->lstPortfolioList->currentRow(), 0);
     for (int tab = 0; tab < 5; ++tab) QVERIFY(w->ssTabMainMenu->widget(tab)->isEnabled());
     QVERIFY(w->cmdRefreshLastPrice->isEnabled());
