@@ -133,20 +133,17 @@ const QString kDoneAt = QStringLiteral("Done at 14-Mar-08 05:30 PM with interest
 Q_DECLARE_METATYPE(Bars)
 Q_DECLARE_METATYPE(FinderOption)
 
-class TestFinder : public QObject {
+class TestFinder : public QObject, fixture::DatabaseCase {
   Q_OBJECT
 
  private slots:
   void init() {
-    m_env = std::make_unique<testsupport::TestEnv>();
-    m_ctx = fixture::MainContext(*m_env);
-    m_box = std::make_unique<platform::MsgBoxScript>();
+    beginCase();
     m_clock = std::make_unique<platform::FixedClock>(QDateTime(QDate(2008, 3, 14), QTime(17, 30)));
   }
   void cleanup() {
     m_clock.reset();
-    m_box.reset();
-    m_env.reset();
+    endCase();
   }
 
   void codes_data();
@@ -176,9 +173,6 @@ class TestFinder : public QObject {
   analysis::FinderRunSettings settings(FinderOption option = FinderOption::Positive) const;
   QString dbPath(const QString& localName) const { return m_env->dataFolder() + QLatin1Char('/') + localName + ".MDB"; }
 
-  std::unique_ptr<testsupport::TestEnv> m_env;
-  marketdata::Context m_ctx;
-  std::unique_ptr<platform::MsgBoxScript> m_box;
   std::unique_ptr<platform::FixedClock> m_clock;
 };
 

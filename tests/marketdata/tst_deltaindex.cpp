@@ -7,20 +7,15 @@
 
 using namespace marketdata;
 
-class TestDeltaIndex : public QObject {
+class TestDeltaIndex : public QObject, fixture::DatabaseCase {
   Q_OBJECT
 
  private slots:
   void init() {
-    m_env = std::make_unique<testsupport::TestEnv>();
-    m_ctx = fixture::MainContext(*m_env);
-    m_box = std::make_unique<platform::MsgBoxScript>();
+    beginCase();
     m_ctx.indexName = QStringLiteral("MKT");
   }
-  void cleanup() {
-    m_box.reset();
-    m_env.reset();
-  }
+  void cleanup() { endCase(); }
 
   void line_data() {
     QTest::addColumn<QStringList>("rows");  // newest first; empty: a database with no row
@@ -94,11 +89,6 @@ class TestDeltaIndex : public QObject {
     QCOMPARE(ChartWindowCaption(QStringLiteral("Vantrel"), QStringLiteral("MKT Index: 1.00")),
              QStringLiteral(" Vantrel Chart Analysis  MKT Index: 1.00"));
   }
-
- private:
-  std::unique_ptr<testsupport::TestEnv> m_env;
-  std::unique_ptr<platform::MsgBoxScript> m_box;
-  marketdata::Context m_ctx;
 };
 
 QTEST_GUILESS_MAIN(TestDeltaIndex)

@@ -26,21 +26,16 @@ int commitCount(const QString& path) {
 
 }  // namespace
 
-class TestPriceDb : public QObject {
+class TestPriceDb : public QObject, fixture::DatabaseCase {
   Q_OBJECT
 
  private slots:
   void init() {
-    m_env = std::make_unique<testsupport::TestEnv>();
-    m_ctx = fixture::MainContext(*m_env);
+    beginCase();
     m_ctx.onProgress = [this](const QString& text) { m_progress << text; };
     m_progress.clear();
-    m_box = std::make_unique<platform::MsgBoxScript>();
   }
-  void cleanup() {
-    m_box.reset();
-    m_env.reset();
-  }
+  void cleanup() { endCase(); }
 
   void createsTheTablesAsDefined() {
     const QString path = marketdata::StockDatabasePath(QStringLiteral("ABC"), m_ctx);
@@ -364,9 +359,6 @@ class TestPriceDb : public QObject {
     return dates;
   }
 
-  std::unique_ptr<testsupport::TestEnv> m_env;
-  std::unique_ptr<platform::MsgBoxScript> m_box;
-  marketdata::Context m_ctx;
   QStringList m_progress;
 };
 

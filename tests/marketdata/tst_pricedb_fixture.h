@@ -3,10 +3,12 @@
 #include <QDate>
 #include <QFile>
 #include <QStringList>
+#include <memory>
 
 #include "common/testenv.h"
 #include "marketdata/context.h"
 #include "marketdata/pricedb.h"
+#include "platform/msgbox.h"
 
 namespace fixture {
 
@@ -51,6 +53,26 @@ inline marketdata::Context MainContext(const testsupport::TestEnv& env) {
   ctx.workingFolder = env.dataFolder();
   return ctx;
 }
+
+// What each case of a price database test starts from: a data folder and settings file of its
+// own, message boxes recorded and answered, and the main program's context on the data folder.
+// The test class derives from it and calls beginCase() in init() and endCase() in cleanup().
+class DatabaseCase {
+ protected:
+  void beginCase() {
+    m_env = std::make_unique<testsupport::TestEnv>();
+    m_ctx = MainContext(*m_env);
+    m_box = std::make_unique<platform::MsgBoxScript>();
+  }
+  void endCase() {
+    m_box.reset();
+    m_env.reset();
+  }
+
+  std::unique_ptr<testsupport::TestEnv> m_env;
+  marketdata::Context m_ctx;
+  std::unique_ptr<platform::MsgBoxScript> m_box;
+};
 
 // The quote-service symbol of a local name in these fixtures; it differs from the local name,
 // so that a mix-up of the two shows.

@@ -11,19 +11,12 @@ using marketdata::db::Connection;
 
 Q_DECLARE_METATYPE(SmaSet)
 
-class TestQueries : public QObject {
+class TestQueries : public QObject, fixture::DatabaseCase {
   Q_OBJECT
 
  private slots:
-  void init() {
-    m_env = std::make_unique<testsupport::TestEnv>();
-    m_ctx = fixture::MainContext(*m_env);
-    m_box = std::make_unique<platform::MsgBoxScript>();
-  }
-  void cleanup() {
-    m_box.reset();
-    m_env.reset();
-  }
+  void init() { beginCase(); }
+  void cleanup() { endCase(); }
 
   void volumeText_data() {
     QTest::addColumn<qint64>("volume");
@@ -184,11 +177,6 @@ class TestQueries : public QObject {
     QCOMPARE(volume, QStringLiteral("N/A"));
     QCOMPARE(date, QStringLiteral("13-Mar-08"));
   }
-
- private:
-  std::unique_ptr<testsupport::TestEnv> m_env;
-  std::unique_ptr<platform::MsgBoxScript> m_box;
-  marketdata::Context m_ctx;
 };
 
 QTEST_GUILESS_MAIN(TestQueries)

@@ -64,7 +64,7 @@ QByteArray Junk() {
 
 }  // namespace
 
-class TstRebuild : public QObject {
+class TstRebuild : public QObject, fixture::DatabaseCase {
   Q_OBJECT
 
  private slots:
@@ -75,9 +75,7 @@ class TstRebuild : public QObject {
   }
   void cleanupTestCase() { qunsetenv("VANTREL_QUOTE_HOST"); }
   void init() {
-    m_env = std::make_unique<testsupport::TestEnv>();
-    m_box = std::make_unique<platform::MsgBoxScript>();
-    m_ctx = fixture::MainContext(*m_env);
+    beginCase();
     m_ctx.fetchTimeoutMs = 10000;
     m_path = marketdata::StockDatabasePath(kName, m_ctx);
     m_server.clearRawReplies();
@@ -87,10 +85,7 @@ class TstRebuild : public QObject {
     m_seeded = testsupport::ReadFile(m_path);
     m_box->clear();
   }
-  void cleanup() {
-    m_box.reset();
-    m_env.reset();
-  }
+  void cleanup() { endCase(); }
 
   // Replies without a price row pass the real-time step with a positive count (the step counts
   // line feeds); the rebuild refuses them before anything is touched.
@@ -316,9 +311,6 @@ class TstRebuild : public QObject {
 
  private:
   samplequotes::SampleQuoteServer m_server;
-  std::unique_ptr<testsupport::TestEnv> m_env;
-  std::unique_ptr<platform::MsgBoxScript> m_box;
-  marketdata::Context m_ctx;
   QString m_path;
   QByteArray m_seeded;
 };
