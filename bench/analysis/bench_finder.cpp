@@ -21,6 +21,7 @@
 
 #include "analysis/finder.h"
 #include "analysis/markerrules.h"
+#include "bench/weekdays.h"
 #include "core/globals.h"
 #include "marketdata/context.h"
 #include "marketdata/pricedb.h"
@@ -32,14 +33,7 @@ constexpr int kDatabases = 2000;
 constexpr int kRows = 540;
 const QDate kNewestDay(2008, 3, 14);  // a Friday
 
-QDate OldestDay() {
-  QDate d = kNewestDay;
-  for (int n = 1; n < kRows;) {
-    d = d.addDays(-1);
-    if (d.dayOfWeek() <= 5) ++n;
-  }
-  return d;
-}
+QDate OldestDay() { return bench::FirstOfWeekdays(kNewestDay, kRows); }
 
 QString LocalName(int i) { return QStringLiteral("S%1").arg(i, 4, 10, QLatin1Char('0')); }
 

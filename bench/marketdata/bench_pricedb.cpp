@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <vector>
 
+#include "bench/weekdays.h"
 #include "marketdata/context.h"
 #include "marketdata/fetch.h"
 #include "marketdata/pricedb.h"
@@ -30,14 +31,7 @@ constexpr int kRows = 540;
 const QDate kNewestDay(2008, 3, 14);  // a Friday
 
 // The first of the kRows weekdays ending at kNewestDay.
-QDate OldestDay() {
-  QDate d = kNewestDay;
-  for (int n = 1; n < kRows;) {
-    d = d.addDays(-1);
-    if (d.dayOfWeek() <= 5) ++n;
-  }
-  return d;
-}
+QDate OldestDay() { return bench::FirstOfWeekdays(kNewestDay, kRows); }
 
 QByteArray History(samplequotes::DateStyle style = samplequotes::DateStyle::Iso) {
   return samplequotes::SampleQuoteServer::HistoryCsv(QStringLiteral("ABC"), OldestDay(), kNewestDay, style);
