@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QImage>
 
-#include "core/globals.h"
 #include "analysis/chart/chartcontrol.h"
 #include "analysis/ui/frmChartAnalysis.h"
 #include "chart/chart_fixture.h"
@@ -20,16 +19,7 @@ struct Setup {
 
   Setup() {
     const marketdata::Context ctx = fixture::MainContext(env);
-    mdlGlobal::gstrIndexName = QStringLiteral("^SETI");
-    mdlGlobal::gstrStrengthMarker = {QStringLiteral("BE+,Level 3,Enabled,1"),
-                                     QStringLiteral("+Any 1,Level 2,Enabled,0"),
-                                     QStringLiteral("SMA(10)>SMA(25),Level 1,Enabled,0")};
-    mdlGlobal::gstrWeakMarker = {QStringLiteral("BE-,Level 4,Enabled,1"), QStringLiteral("+Any 1,Level 2,Enabled,0"),
-                                 QStringLiteral("SMA(10)<SMA(25),Level 1,Enabled,0")};
-    const QDate newest(2024, 6, 28);
-    if (!chartfixture::MakeDatabase(ctx, QStringLiteral("PTT"), chartfixture::RandomWalk(540, newest, 7, 34)) ||
-        !chartfixture::MakeDatabase(ctx, QStringLiteral("^SETI"), chartfixture::RandomWalk(540, newest, 11, 1400)))
-      qFatal("The benchmark's databases could not be built.");
+    if (!chartfixture::MakeSampleScene(ctx)) qFatal("The benchmark's databases could not be built.");
     window.mstrDataFolder = env.dataFolder();
     window.cboSelectSecurities->setEditText(QStringLiteral("PTT"));
     window.resize(1200, 800);

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "core/globals.h"
 #include "marketdata/tst_pricedb_fixture.h"
 
 namespace chartfixture {
@@ -60,6 +61,20 @@ inline std::vector<Bar> RandomWalk(int count, const QDate& newest, unsigned seed
 
 inline bool MakeDatabase(const marketdata::Context& ctx, const QString& name, const std::vector<Bar>& oldestFirst) {
   return fixture::MakeDatabase(ctx, name, fixture::History(Lines(oldestFirst)));
+}
+
+// The scene of the chart screenshot and the chart benchmark: the index "^SETI" and marker rules
+// with a pattern, an "+Any" and an SMA row of each kind, and 540 trading days up to 28 June 2024
+// of "PTT" and of the index in the context's folder.
+inline bool MakeSampleScene(const marketdata::Context& ctx) {
+  mdlGlobal::gstrIndexName = QStringLiteral("^SETI");
+  mdlGlobal::gstrStrengthMarker = {QStringLiteral("BE+,Level 3,Enabled,1"), QStringLiteral("+Any 1,Level 2,Enabled,0"),
+                                   QStringLiteral("SMA(10)>SMA(25),Level 1,Enabled,0")};
+  mdlGlobal::gstrWeakMarker = {QStringLiteral("BE-,Level 4,Enabled,1"), QStringLiteral("+Any 1,Level 2,Enabled,0"),
+                               QStringLiteral("SMA(10)<SMA(25),Level 1,Enabled,0")};
+  const QDate newest(2024, 6, 28);
+  return MakeDatabase(ctx, QStringLiteral("PTT"), RandomWalk(540, newest, 7, 34)) &&
+         MakeDatabase(ctx, QStringLiteral("^SETI"), RandomWalk(540, newest, 11, 1400));
 }
 
 }  // namespace chartfixture

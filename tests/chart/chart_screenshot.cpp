@@ -19,15 +19,7 @@ int main(int argc, char** argv) {
   const QString name = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("PTT");
   testsupport::TestEnv env;
   const marketdata::Context ctx = fixture::MainContext(env);
-  mdlGlobal::gstrIndexName = QStringLiteral("^SETI");
-  mdlGlobal::gstrStrengthMarker = {QStringLiteral("BE+,Level 3,Enabled,1"), QStringLiteral("+Any 1,Level 2,Enabled,0"),
-                                   QStringLiteral("SMA(10)>SMA(25),Level 1,Enabled,0")};
-  mdlGlobal::gstrWeakMarker = {QStringLiteral("BE-,Level 4,Enabled,1"), QStringLiteral("+Any 1,Level 2,Enabled,0"),
-                               QStringLiteral("SMA(10)<SMA(25),Level 1,Enabled,0")};
-  const QDate newest(2024, 6, 28);
-  if (!chartfixture::MakeDatabase(ctx, QStringLiteral("PTT"), chartfixture::RandomWalk(540, newest, 7, 34)) ||
-      !chartfixture::MakeDatabase(ctx, QStringLiteral("^SETI"), chartfixture::RandomWalk(540, newest, 11, 1400)))
-    return 1;
+  if (!chartfixture::MakeSampleScene(ctx)) return 1;
 
   // The indicator as the window's saved options give it.
   const QString root = mdlGlobal::gstrRegistryRoot;
