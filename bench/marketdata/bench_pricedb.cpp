@@ -63,7 +63,9 @@ bool BuildAndImport(const QString& csv, const marketdata::Context& ctx) {
          marketdata::ImportCsvToDatabase(csv, QStringLiteral("ABC"), QStringLiteral("ABC"), ctx);
 }
 
-void BM_BuildAndImport(benchmark::State& state) {
+// Times `step` on a history file of the state's date style, written once beforehand.
+template <typename Step>
+void OnHistoryFile(benchmark::State& state, Step step, const char* failure) {
   QTemporaryDir dir;
   const marketdata::Context ctx = MakeContext(dir.path());
   const QString csv = dir.filePath(QStringLiteral("ABC.csv"));
@@ -73,36 +75,22 @@ void BM_BuildAndImport(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    if (!BuildAndImport(csv, ctx)) {
-      state.SkipWithError("build or import failed");
+    if (!step(csv, ctx)) {
+      state.SkipWithError(failure);
       return;
     }
   }
   state.counters["rows"] = kRows;
 }
+
+void BM_BuildAndImport(benchmark::State& state) { OnHistoryFile(state, BuildAndImport, "build or import failed"); }
 BENCHMARK(BM_BuildAndImport)->Apply(NameStyles)->Unit(benchmark::kMillisecond);
 
 bool Rebuild(const QString& csv, const marketdata::Context& ctx) {
   return marketdata::RebuildStockDatabase(csv, QStringLiteral("ABC"), QStringLiteral("ABC"), ctx).ok();
 }
 
-void BM_Rebuild(benchmark::State& state) {
-  QTemporaryDir dir;
-  const marketdata::Context ctx = MakeContext(dir.path());
-  const QString csv = dir.filePath(QStringLiteral("ABC.csv"));
-  const QByteArray history = History(StyleOf(state));
-  if (history.count('\n') != kRows + 1 || !WriteFile(csv, history)) {
-    state.SkipWithError("no history");
-    return;
-  }
-  for (auto _ : state) {
-    if (!Rebuild(csv, ctx)) {
-      state.SkipWithError("rebuild failed");
-      return;
-    }
-  }
-  state.counters["rows"] = kRows;
-}
+void BM_Rebuild(benchmark::State& state) { OnHistoryFile(state, Rebuild, "rebuild failed"); }
 BENCHMARK(BM_Rebuild)->Apply(NameStyles)->Unit(benchmark::kMillisecond);
 
 struct ParsedRow {
