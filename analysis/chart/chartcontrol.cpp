@@ -107,6 +107,18 @@ struct SeriesState {
   QCPGraph* histGraph = nullptr;
 
   quint32 colourOf(size_t i) const { return colours[i] == kOwnColour ? design.colour : colours[i]; }
+  // Appends a point (a candle's y is its close); returns its index.
+  int addPoint(double atX, double atY, double openValue, double highValue, double lowValue, const QString& label,
+               quint32 colour) {
+    x.push_back(atX);
+    y.push_back(atY);
+    open.push_back(openValue);
+    high.push_back(highValue);
+    low.push_back(lowValue);
+    labels.push_back(label);
+    colours.push_back(colour);
+    return int(x.size()) - 1;
+  }
   void clearPoints() {
     x.clear();
     y.clear();
@@ -1016,28 +1028,16 @@ void ChartSeries::Clear() {
 
 int ChartSeries::Add(double x, double y, const QString& label, quint32 colour) {
   SeriesState& s = state();
-  s.x.push_back(x);
-  s.y.push_back(y);
-  s.open.push_back(y);
-  s.high.push_back(y);
-  s.low.push_back(y);
-  s.labels.push_back(label);
-  s.colours.push_back(colour);
+  const int index = s.addPoint(x, y, y, y, y, label, colour);
   m_chart->d->touched(s);
-  return int(s.x.size()) - 1;
+  return index;
 }
 
 int ChartSeries::AddCandle(double x, double open, double high, double low, double close) {
   SeriesState& s = state();
-  s.x.push_back(x);
-  s.y.push_back(close);
-  s.open.push_back(open);
-  s.high.push_back(high);
-  s.low.push_back(low);
-  s.labels.emplace_back();
-  s.colours.push_back(kOwnColour);
+  const int index = s.addPoint(x, close, open, high, low, QString(), kOwnColour);
   m_chart->d->touched(s);
-  return int(s.x.size()) - 1;
+  return index;
 }
 
 int ChartSeries::Count() const { return int(computed().x.size()); }
