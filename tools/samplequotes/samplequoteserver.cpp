@@ -114,6 +114,8 @@ struct SampleQuoteServer::Impl {
   std::atomic<Fault> quoteFault{Fault::None};
   std::atomic<int> slowReplyMs{30000};
   std::atomic<int> latencyMs{0};
+  std::atomic<int> inFlight{0};
+  std::atomic<int> maxInFlight{0};
   std::atomic<bool> listenEnded{false};
   mutable std::mutex mutex;
   std::condition_variable stopped;
@@ -145,6 +147,18 @@ struct SampleQuoteServer::Impl {
     std::lock_guard<std::mutex> lock(mutex);
     return symbol.isEmpty() || symbol.size() > kMaxSymbolLength || unknown.contains(symbol.toUpper());
   }
+
+  // Counts the requests being answered at the same time.
+  struct InFlight {
+    explicit InFlight(Impl& impl) : d(impl) {
+      const int now = ++d.inFlight;
+      int seen = d.maxInFlight.load();
+      while (now > seen && !d.maxInFlight.compare_exchange_weak(seen, now)) {
+      }
+    }
+    ~InFlight() { --d.inFlight; }
+    Impl& d;
+  };
 
   // Common start of every reply: records the request, applies the latency and the faults
   // that replace the body. True when the handler should go on with the normal reply.
@@ -190,6 +204,7 @@ struct SampleQuoteServer::Impl {
   }
 
   void history(const httplib::Request& req, httplib::Response& res) {
+    const InFlight counted(*this);
     const Fault fault = historyFault.load();
     if (!begin(req, res, fault)) return;
     if (const auto raw = rawReply(false)) {
@@ -216,6 +231,7 @@ struct SampleQuoteServer::Impl {
   }
 
   void quote(const httplib::Request& req, httplib::Response& res) {
+    const InFlight counted(*this);
     const Fault fault = quoteFault.load();
     if (!begin(req, res, fault)) return;
     if (const auto raw = rawReply(true)) {
@@ -240,6 +256,8 @@ struct SampleQuoteServer::Impl {
 SampleQuoteServer::SampleQuoteServer() : d(std::make_unique<Impl>()) {
   // One request per connection: the fetch opens a connection of its own for every GET.
   d->server.set_keep_alive_max_count(1);
+  // Enough threads to answer the ten downloaders of a hi-speed run, and more, at once.
+  d->server.new_task_queue = [] { return new httplib::ThreadPool(32); };
   d->server.Get("/table.csv", [this](const httplib::Request& req, httplib::Response& res) { d->history(req, res); });
   d->server.Get("/d/quotes.csv", [this](const httplib::Request& req, httplib::Response& res) { d->quote(req, res); });
 }
@@ -315,6 +333,8 @@ void SampleQuoteServer::addUnknownSymbol(const QString& symbol) {
   std::lock_guard<std::mutex> lock(d->mutex);
   d->unknown.insert(symbol.toUpper());
 }
+
+int SampleQuoteServer::maxConcurrentRequests() const { return d->maxInFlight.load(); }
 
 QStringList SampleQuoteServer::requests() const {
   std::lock_guard<std::mutex> lock(d->mutex);

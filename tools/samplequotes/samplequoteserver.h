@@ -59,6 +59,9 @@ class SampleQuoteServer {
   // Symbols answered with the "Not Found" page (besides "UNKNOWN", empty and over-long ones).
   void addUnknownSymbol(const QString& symbol);
 
+  // The most requests that were being answered at the same time so far.
+  int maxConcurrentRequests() const;
+
   // Raw request targets received so far ("/table.csv?s=AB%2DC%26D&a=..."), oldest first.
   QStringList requests() const;
 
