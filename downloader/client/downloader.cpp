@@ -155,6 +155,7 @@ bool ServerLink::start(QString* errorText) {
   m_process->setProgram(ServerProgram());
   m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   connect(m_process, &QProcess::readyReadStandardOutput, this, &ServerLink::readOutput);
+  // A server whose output ends but which goes on running is caught by the heartbeat.
   connect(m_process, &QProcess::finished, this, [this] { fail(ServerEndedText()); });
   m_process->start(QIODevice::ReadWrite);
   if (!m_process->waitForStarted(10000)) {

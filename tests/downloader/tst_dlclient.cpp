@@ -281,32 +281,35 @@ class TstDlClient : public QObject {
     QCOMPARE(ef.list.last(), QStringLiteral("9|"));
   }
 
-  // A server that talks nonsense is not trusted: Error with what was wrong, and it is ended.
+  // A server that talks nonsense is not trusted, and one whose output ends is gone: Error with
+  // what was wrong, and the process is ended and reaped.
   void serverTalksNonsense_data() {
-    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QByteArray>("script");  // what the stand-in server does
     QTest::addColumn<QString>("error");
     const QString invalid = KwDownloader::ServerInvalidText() + QStringLiteral(": ");
-    QTest::newRow("unknown line") << QByteArray("HELLO\\t1\\nNONSENSE\\n") << invalid + "unknown message \"NONSENSE\"";
-    QTest::newRow("no greeting") << QByteArray("BEAT\\n") << invalid + "the first message is not HELLO";
-    QTest::newRow("other version") << QByteArray("HELLO\\t2\\n") << invalid + "protocol version 2, not 1";
-    QTest::newRow("event of no object") << QByteArray("HELLO\\t1\\nSTATUS\\t99\\t1\\t0\\t0\\tx\\n")
+    const QByteArray hello = "printf 'HELLO\\t1\\n'\n";
+    QTest::newRow("unknown line") << hello + "printf 'NONSENSE\\n'\nexec sleep 30\n"
+                                  << invalid + "unknown message \"NONSENSE\"";
+    QTest::newRow("no greeting") << QByteArray("printf 'BEAT\\n'\nexec sleep 30\n")
+                                 << invalid + "the first message is not HELLO";
+    QTest::newRow("other version") << QByteArray("printf 'HELLO\\t2\\n'\nexec sleep 30\n")
+                                   << invalid + "protocol version 2, not 1";
+    QTest::newRow("event of no object") << hello + "printf 'STATUS\\t99\\t1\\t0\\t0\\tx\\n'\nexec sleep 30\n"
                                         << invalid + "an event of the unknown object 99";
-    QTest::newRow("request refused") << QByteArray("HELLO\\t1\\nFAULT\\tSTART: there is no object 1\\n")
+    QTest::newRow("request refused") << hello + "printf 'FAULT\\tSTART: there is no object 1\\n'\nexec sleep 30\n"
                                      << "Download server refused a request: START: there is no object 1";
-    QTest::newRow("ends") << QByteArray("HELLO\\t1\\n") << KwDownloader::ServerEndedText();
+    QTest::newRow("ends") << hello + "exit 0\n" << KwDownloader::ServerEndedText();
+    QTest::newRow("output closes, process stays") << hello + "exec >&-\nexec sleep 30\n"
+                                                  << KwDownloader::ServerHungText();
   }
 
   void serverTalksNonsense() {
-    QFETCH(QByteArray, output);
+    QFETCH(QByteArray, script);
     QFETCH(QString, error);
-    // A stand-in server that writes the given lines, then waits (or, for "ends", ends).
-    const bool ends = QByteArray(QTest::currentDataTag()) == "ends";
-    const QString script = m_env->writeFile(QStringLiteral("fake-server.sh"),
-                                            "#!/bin/sh\nsleep 0.3\nprintf '" + output + "'\n" +
-                                                (ends ? QByteArray("exit 0\n") : QByteArray("exec sleep 30\n")));
-    QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString path = m_env->writeFile(QStringLiteral("fake-server.sh"), "#!/bin/sh\nsleep 0.3\n" + script);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const QByteArray real = qgetenv("VANTREL_KWDOWNLOADER");
-    qputenv("VANTREL_KWDOWNLOADER", script.toUtf8());
+    qputenv("VANTREL_KWDOWNLOADER", path.toUtf8());
     Downloader* d = create();
     qputenv("VANTREL_KWDOWNLOADER", real);
     QVERIFY(d);
