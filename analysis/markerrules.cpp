@@ -3,7 +3,7 @@
 #include <QVarLengthArray>
 #include <vector>
 
-#include "core/globals.h"
+#include "marketdata/queries.h"
 #include "platform/msgbox.h"
 #include "platform/registry.h"
 
@@ -63,8 +63,9 @@ SmaComparison parseComparison(QStringView text) {
 }
 
 int smaIndexOf(QStringView name) {
-  for (int i = 0; i < int(mdlGlobal::gstrSmaName.size()); ++i) {
-    if (QStringView(mdlGlobal::gstrSmaName[i]) == name) return i;
+  const auto& names = marketdata::SmaNames();
+  for (int i = 0; i < int(names.size()); ++i) {
+    if (QStringView(names[i]) == name) return i;
   }
   return -1;
 }
@@ -229,9 +230,8 @@ int digitAt(QStringView text, qsizetype pos) {
   return (ch >= u'0' && ch <= u'9') ? int(ch - u'0') : -1;
 }
 
-void showRatingError() {
-  platform::MsgBox(QStringLiteral("Type mismatch"), platform::vbExclamation, mdlGlobal::gstrSoftwareTitle);
-}
+// Titled with the application title (the box's default title).
+void showRatingError() { platform::MsgBox(QStringLiteral("Type mismatch"), platform::vbExclamation); }
 
 // A rule read once into what the rating asks of it. A finder run or a chart rates with the same
 // rule lists millions of times; reading each rule's text once per list keeps a rating cheap.
@@ -311,9 +311,9 @@ const std::vector<CompiledRule>& compiledRules(const QStringList& rules) {
 
 namespace mdlGlobal {
 
-void LoadMarkerRules(QStringList& strengthRules, QStringList& weakRules) {
-  const auto load = [](const QString& valueName, QStringList& rules) {
-    const QString stored = RegReadString(gstrRegistryRoot + valueName, false).trimmed();
+void LoadMarkerRules(QStringList& strengthRules, QStringList& weakRules, const QString& registryRoot) {
+  const auto load = [&registryRoot](const QString& valueName, QStringList& rules) {
+    const QString stored = RegReadString(registryRoot + valueName, false).trimmed();
     rules.clear();
     if (stored.isEmpty()) {
       rules.append(QString());

@@ -14,17 +14,19 @@
 
 namespace mdlGlobal {
 
-// Fills both lists from the stored values "Marker\Strength" and "Marker\Weak". A list with no
-// rules becomes one element holding "". Called at start-up with gstrStrengthMarker and
-// gstrWeakMarker, and again when the rule list window closes after a change.
-void LoadMarkerRules(QStringList& strengthRules, QStringList& weakRules);
+// Fills both lists from the stored values "Marker\Strength" and "Marker\Weak" below the settings
+// root (the program's gstrRegistryRoot). A list with no rules becomes one element holding "".
+// Called at start-up with gstrStrengthMarker and gstrWeakMarker, and again when the rule list
+// window closes after a change.
+void LoadMarkerRules(QStringList& strengthRules, QStringList& weakRules, const QString& registryRoot);
 
 // Rates the found code list (codes joined by ".", blanks ignored) with the rules of the mode
 // ("STRENGTH" or "WEAK"): level becomes the highest level among the matching rules, 0 when none
-// matches. sma is the SMA set, index i named by gstrSmaName[i], 0 meaning not available.
+// matches. sma is the SMA set, index i named by marketdata::SmaNames()[i], 0 meaning not
+// available.
 // A code-led rule whose codes match but whose SMA test fails ends the rating at once.
-// A rule whose level, any-count or signal count is not a number shows an error box and
-// gives level 0.
+// A rule whose level, any-count or signal count is not a number shows an error box (titled
+// with the application title) and gives level 0.
 void EvaluateMarkerLevel(const QStringList& strengthRules, const QStringList& weakRules, const QString& foundCodes,
                          int32_t& level, const QString& mode, const std::array<double, 6>& sma);
 

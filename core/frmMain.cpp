@@ -1,18 +1,14 @@
 #include "core/frmMain.h"
 
-#include <QApplication>
+#include <QAction>
 #include <QDateEdit>
-#include <QLabel>
 #include <QTabWidget>
 
 #include "analysis/markerrules.h"
 #include "button/kwbutton.h"
 #include "core/globals.h"
 #include "core/startup.h"
-#include "core/stocklistfile.h"
-#include "marketdata/deltaindex.h"
 #include "platform/clock.h"
-#include "platform/ole.h"
 
 namespace {
 frmMain* gMainWindow = nullptr;
@@ -23,6 +19,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   buildWindow();
   connect(ssTabMainMenu, &QTabWidget::currentChanged, this, [this](int) { ssTabMainMenu_Click(0); });
   connect(cmdExit, &KwButton::Click, this, &frmMain::cmdExit_Click);
+  connect(mnuAddtoPortfolio, &QAction::triggered, this, &frmMain::mnuAddtoPortfolio_Click);
+  connect(mnuDeleteFromPortfolio, &QAction::triggered, this, &frmMain::mnuDeleteFromPortfolio_Click);
   mstrWindowCaption = QStringLiteral(" Vantrel");
   setWindowTitle(mstrWindowCaption);
 }
@@ -35,27 +33,34 @@ frmMain* frmMain::instance() { return gMainWindow; }
 
 void frmMain::Form_Load() {
   LoadSettings();
-  mdlGlobal::LoadMarkerRules(mdlGlobal::gstrStrengthMarker, mdlGlobal::gstrWeakMarker);
+  mdlGlobal::LoadMarkerRules(mdlGlobal::gstrStrengthMarker, mdlGlobal::gstrWeakMarker, mdlGlobal::gstrRegistryRoot);
   dtpLastDateAs->setDate(mdlGlobal::FinderLastDate(platform::Today()));
   mIsStopDownload = true;
 }
 
-void frmMain::CalculateDeltaIndex() {
-  marketdata::Context ctx;
-  ctx.messageTitle = mdlGlobal::gstrSoftwareTitle;
-  ctx.workingFolder = mdlGlobal::GetFolderPath(lblYahooDataFolder->text());
-  ctx.timeZoneHours = mdlGlobal::glngTimeZoneHours;
-  const marketdata::DeltaIndexLine line = marketdata::CalculateDeltaIndex(ctx);
-  lblDeltaIndex->setText(line.text);
-  lblDeltaIndex->setStyleSheet(QStringLiteral("color: %1;").arg(platform::OleColor(line.color).name()));
-  if (!line.fromDatabase) return;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QStringLiteral("frmChartAnalysis"))
-      w->setWindowTitle(marketdata::ChartWindowCaption(line.text));
+// ------------------------------------------------------------------ busy state
+
+bool frmMain::IsBusyWith(Work work) const {
+  if (mWorkCount[std::size_t(work)] > 0) return true;
+  switch (work) {
+    case Work::Download:
+      return cmdImportYahoo && cmdImportYahoo->Caption() == QStringLiteral("Stop Download");
+    case Work::Finder:
+      return cmdStartFinder && cmdStartFinder->Caption() == QStringLiteral("Stop Finder");
+    default:
+      return false;
+  }
 }
 
-void frmMain::optWhatPattern_Click(int Index) {
-  // Selecting a direction shows the stored results of that direction; the finder panel
-  // keeps those results and fills this in.
-  Q_UNUSED(Index);
+bool frmMain::IsBusy() const {
+  for (std::size_t i = 0; i < kWorkKinds; ++i)
+    if (IsBusyWith(Work(i))) return true;
+  return false;
+}
+
+void frmMain::BeginWork(Work work) { ++mWorkCount[std::size_t(work)]; }
+
+void frmMain::EndWork(Work work) {
+  int& count = mWorkCount[std::size_t(work)];
+  if (count > 0) --count;
 }

@@ -4,12 +4,23 @@
 // shared context menu. Controls are public members whose objectName is their name; a control
 // array `x(i)` is `x[i]` with the objectName "x_i"; a control's Tag is the dynamic property "Tag".
 //
-// Members are grouped by the area they belong to; each area defines its methods in a source
-// file of its own (core/frmMain_*.cpp for the frame, the settings and the stock list).
+// One class, kept by area: members are grouped below under the area they belong to, and each
+// area builds its tab and defines its methods in its own folder:
+//   frame, settings, stock list, About, context menu   core/frmMain*.cpp, core/frmMain_layout.cpp
+//   download, schedule, hi-speed, index status line    marketdata/ui/ (BuildDownloadTab,
+//                                                      frmMain_download.cpp)
+//   pattern finder                                     analysis/ui/ (BuildFinderTab, frmMain_finder.cpp)
+//   portfolio and trade calculator                     portfolio/ui/ (BuildPortfolioTab,
+//                                                      BuildCalculatorTab, frmMain_portfolio.cpp,
+//                                                      frmMain_calculator.cpp, frmAddEditPortfolio)
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
+#include <cstddef>
+
+#include "portfolio/portfoliofile.h"
 
 class KwButton;
 class QAction;
@@ -52,14 +63,58 @@ class frmMain : public QWidget {
   void EnableControls(bool IsEnabled, const QString& Mode);
   // Refreshes the caption; while minimized shows Text, or the download's progress when Text is "".
   void UpdateWindowCaption(const QString& Text);
-  // The file chosen in the open or save dialog, or "" when cancelled.
-  QString OpenFolder(const QString& CurrentDir, bool IsSaveMode, const QString& Filter);
+  // The file chosen in the open or save dialog, or "" when cancelled or when the dialog failed
+  // (its error is shown). ConfirmOverwrite false: the save dialog does not ask about replacing
+  // an existing file, for callers that ask about it themselves.
+  QString OpenFolder(const QString& CurrentDir, bool IsSaveMode, const QString& Filter,
+                     bool ConfirmOverwrite = true);
   // The close request from the close box (UnloadMode 0) or elsewhere; sets Cancel to refuse it.
   void Form_QueryUnload(bool& Cancel, int UnloadMode);
   // The window was minimized, restored or first shown.
   void Form_Resize();
   // Hourglass (true) or normal (false) pointer over the window.
   void SetBusyPointer(bool busy);
+
+  // ---------------------------------------------------------------- Busy state
+  // Long work runs inside the handler that started it and yields to the event queue, so any
+  // other handler can run in the middle of it. IsBusy() is the one question a handler asks
+  // before it starts work or changes a list: true while any work below goes on.
+  //
+  // Work marks itself with a BusyScope for the time it runs (scopes count, so nested work is
+  // fine), or with BeginWork/EndWork when it starts in one handler and ends in another (the
+  // hi-speed run ends in StopHiSpeedDownload). The two runs that show their state on their
+  // buttons also count while the button says so: a normal download while cmdImportYahoo reads
+  // "Stop Download", a finder run (paused included) while cmdStartFinder reads "Stop Finder".
+  enum class Work {
+    Download,         // normal-mode download run
+    HiSpeedDownload,  // hi-speed run, from its start until StopHiSpeedDownload
+    Finder,           // finder run, paused included
+    SingleRefresh,    // one security downloaded on its own
+    IndexRefresh,     // the index refreshed on its own
+    PriceRefresh,     // the portfolio's price refresh
+    ListLoad,         // LoadStockList filling the list
+    ListSwitch,       // going to the favorites list or back to the main list
+    MainListBuilder,  // the main-list builder fetching component pages
+    EditorDownload,   // the stock editor's download of one security
+  };
+  static constexpr std::size_t kWorkKinds = std::size_t(Work::EditorDownload) + 1;
+
+  bool IsBusy() const;
+  bool IsBusyWith(Work work) const;
+  void BeginWork(Work work);
+  void EndWork(Work work);  // one per BeginWork; an EndWork without a BeginWork is ignored
+
+  class BusyScope {
+   public:
+    BusyScope(frmMain& window, Work work) : m_window(window), m_work(work) { m_window.BeginWork(m_work); }
+    ~BusyScope() { m_window.EndWork(m_work); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+   private:
+    frmMain& m_window;
+    Work m_work;
+  };
 
   // ---------------------------------------------------------------- Settings
   void LoadSettings();
@@ -86,6 +141,10 @@ class frmMain : public QWidget {
   void LoadStockList(const QString& Path);
   void SaveStockList(const QString& Path);
   bool IsInStockList(const QString& StockName, const QString& Suffix, bool IsYahooStockName) const;
+  // After a list was loaded at start-up or by a switch: with more than one entry, the caution
+  // when the first entry is no index ("^"), else the index status line; then, for any list that
+  // loaded, the portfolio of its folder.
+  void CheckIndexEntry();
   // Ticked entries of the stock list.
   int TickedCount() const;
   // Refreshes lblYahooListCount from the list.
@@ -93,7 +152,12 @@ class frmMain : public QWidget {
   // Enables the schedule, hi-speed, interval, host and time controls by the ticked entries.
   void ApplyTickRule();
 
-  // ---------------------------------------------------------------- Download
+  // Where the main-list builder stood when it was last closed, in twips; 0 and 0: not yet (it
+  // opens centred on this window).
+  long frmDownloadMainListTop = 0;
+  long frmDownloadMainListLeft = 0;
+
+  // ---------------------------------------------------------------- Download (marketdata/ui)
   KwButton* cmdImportYahoo = nullptr;       // "Start Download" / "Stop Download"
   KwButton* cmdDeleteTempFolder = nullptr;  // "Delete Temp Folder"
   QComboBox* cboHostList = nullptr;         // history host
@@ -111,8 +175,9 @@ class frmMain : public QWidget {
   // Computes the index status line and shows it in lblDeltaIndex.
   void CalculateDeltaIndex();
 
-  // ---------------------------------------------------------------- Pattern finder
+  // ---------------------------------------------------------------- Pattern finder (analysis/ui)
   KwButton* cmdStartFinder = nullptr;      // "Start Finder" / "Stop Finder"
+  KwButton* cmdPause = nullptr;            // "Pause" / "Resume", enabled while a run goes on
   KwButton* cmdStrenghtWeakSet = nullptr;  // "Marker Setup"
   std::array<QRadioButton*, 3> optWhatPattern{};  // "Positive", "Negative", "Both"
   QCheckBox* chkSaveToText = nullptr;      // "Save to File"
@@ -124,13 +189,37 @@ class frmMain : public QWidget {
   QLabel* lblFinderStatus = nullptr;       // progress and final status
   QWidget* fraFinderPanel = nullptr;       // the finder panel's column (room for more controls)
 
-  // ---------------------------------------------------------------- Portfolio
-  QListWidget* lstPortfolioList = nullptr;
+  bool mIsStopFinder = false;   // stop requested; cleared when a run honours it
+  bool mIsPauseFinder = false;  // pause requested; a run waits between databases while it is set
+  // The list lines and the final status of the last run of each option.
+  QStringList mstrFinderResultPositive;
+  QStringList mstrFinderResultNegative;
+  QStringList mstrFinderResultBoth;
+  QString mstrFinderStatusPositive;
+  QString mstrFinderStatusNegative;
+  QString mstrFinderStatusBoth;
+
+  // ---------------------------------------------------------------- Portfolio (portfolio/ui)
+  QListWidget* lstPortfolioList = nullptr;  // PortfolioLine texts, sorted, fixed-pitch font
+  QLabel* lblPortfolioHeading = nullptr;    // the column headings over the list
   KwButton* cmdExportPortfolio = nullptr;   // "Export"
   KwButton* cmdRefreshLastPrice = nullptr;  // "Refresh Last Price"
   QWidget* fraPortfolioPanel = nullptr;     // the portfolio button column (room for more controls)
 
-  // ---------------------------------------------------------------- Trade calculator
+  // The portfolio editor's remembered position in twips; 0 and 0: none (centred on this window).
+  long frmAddEditPortfolioTop = 0;
+  long frmAddEditPortfolioLeft = 0;
+
+  // Appends the lines of the data folder's Portfolio.sav to the list (the caller empties it).
+  // False after an error, which was shown; the list then holds the lines read before it.
+  bool LoadPortfolio();
+  // Writes the list to Portfolio.sav, or deletes the file when the list is empty. False after
+  // an error, which was shown (also when the file did not load whole and so is not written).
+  bool SavePortfolio();
+  // Refreshes every line's last price and gain, then saves the portfolio.
+  void cmdRefreshLastPrice_Click();
+
+  // ---------------------------------------------------------------- Trade calculator (portfolio/ui)
   QLineEdit* txtStockCode = nullptr;    // "Stock"
   QLineEdit* txtIniQty = nullptr;       // "Ini. Units"
   QComboBox* cboDivBy = nullptr;        // "Div. by"
@@ -140,12 +229,36 @@ class frmMain : public QWidget {
   QLineEdit* txtMinComm = nullptr;      // "Min Comm."
   QLineEdit* txtBudget = nullptr;       // "Budget"
   QLineEdit* txtPriceMaxBuy = nullptr;  // "Price"
-  QWidget* fraCalculatorResults = nullptr;  // room for the ticker and the ladder
+  QLabel* lblQtyToTrade = nullptr;      // quantity to trade, after "="
+  QLabel* lblMaxToBuy = nullptr;        // "Units Max. Buy"
+  KwButton* cmdBuyNow = nullptr;        // "Buy Now"
+  KwButton* cmdSellNow = nullptr;       // "Sell Now"
+  KwButton* cmdReset = nullptr;         // "Reset" (no action)
+  std::array<QLabel*, 6> lblHeading{};     // "Units", "Price", "Amount", "Comm+Tax", "Total", "Gain/-Loss"
+  std::array<QLabel*, 7> lblTicker{};      // side, units, price, amount, comm+tax, total, gain
+  std::array<QLabel*, 70> lblBuyTarget{};  // the ladder: row r is 7r .. 7r + 6, columns as the ticker
+  QWidget* fraCalculatorResults = nullptr;  // the ticker and the ladder
+
+  // lblQtyToTrade from txtIniQty and cboDivBy (warns about a zero quantity after start-up).
+  void CalcQtyToTrade();
+  // lblMaxToBuy from the budget, the max-buy price and the costs.
+  void CalcMaxUnitsToBuy();
+  // Fills the ticker and the ladder for a purchase (Side "B") or a sale ("S").
+  void CalcTradeTicker(const QString& Side);
+  // Blanks the ticker and the ladder while the calculator tab is shown.
+  void ClearTradeTicker();
 
   // ---------------------------------------------------------------- About
   std::array<QLabel*, 2> lblSoftwareInfo{};  // version line, subtitle
 
   // ---------------------------------------------------------------- Context menu
+  // Current stock: the symbol of the line last right-clicked, or of the current line when a key
+  // is pressed, in the stock list, the finder list or the portfolio list.
+  QString mstrCurrentStockName;
+  // Shows, enables and captions the menu's items for a list ("DOWNLOAD", "FINDER", "PORTFOLIO")
+  // and the Current stock.
+  void PreparePopupMenu(const QString& Mode);
+
   // The shared pop-up menu; every item is a QAction named as below (submenus by their
   // menuAction()). PreparePopupMenu works on the items whose Tag is "1".
   QMenu* mnuMainRoot = nullptr;
@@ -211,8 +324,32 @@ class frmMain : public QWidget {
   // ---------------------------------------------------------------- List switch handlers
   void mnuGotoMain_Click();
 
-  // ---------------------------------------------------------------- Finder handlers
+  // ---------------------------------------------------------------- Finder handlers (analysis/ui)
+  // Starts a finder run (caption "Start Finder") or asks the running one to stop.
+  void cmdStartFinder_Click();
   void optWhatPattern_Click(int Index);
+
+  // ---------------------------------------------------------------- Portfolio handlers (portfolio/ui)
+  void lstPortfolioList_Click();
+  // KeyCode: a Qt::Key; Shift: the keyboard modifiers.
+  void lstPortfolioList_KeyDown(int KeyCode, int Shift);
+  // Button: a Qt::MouseButton; X, Y: the pointer in the list's coordinates.
+  void lstPortfolioList_MouseDown(int Button, int Shift, double X, double Y);
+  void mnuAddtoPortfolio_Click();
+  void mnuDeleteFromPortfolio_Click();
+
+  // ---------------------------------------------------------------- Calculator handlers (portfolio/ui)
+  void cmdBuyNow_Click();
+  void cmdSellNow_Click();
+  void cboDivBy_Click();
+  void txtIniQty_LostFocus();
+  void txtComm_LostFocus();
+  void txtVAT_LostFocus();
+  void txtMinComm_LostFocus();
+  void txtBudget_LostFocus();
+  void txtPrice_LostFocus();
+  void txtPriceMaxBuy_LostFocus();
+  void txtStockCode_LostFocus();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -221,16 +358,16 @@ class frmMain : public QWidget {
 
  private:
   void buildWindow();
-  QWidget* buildCalculatorTab();
-  QWidget* buildDownloadTab();
-  QWidget* buildFinderTab();
-  QWidget* buildPortfolioTab();
   QWidget* buildAboutTab();
   void buildContextMenu();
   QAction* addMenuItem(QMenu* menu, QAction*& member, const char* name, const QString& caption);
   QMenu* addSubmenu(QMenu* menu, QAction*& member, const char* name, const QString& caption);
+  // The finder run of cmdStartFinder_Click, from its start to its end (analysis/ui).
+  void RunPatternFinder();
 
   // Windows hidden because the main window was minimized; shown again on restore.
   QList<QPointer<QWidget>> mHiddenWindows;
   bool mIsEnding = false;  // the program is ending: the close box asks nothing more
+  std::array<int, kWorkKinds> mWorkCount{};  // BusyScope/BeginWork count per kind of work
+  portfolio::PortfolioFile mPortfolioFile;   // what the last portfolio load learnt about the file
 };

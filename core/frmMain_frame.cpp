@@ -12,7 +12,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
-#include <exception>
 #include <initializer_list>
 
 #include "button/kwbutton.h"
@@ -136,6 +135,7 @@ void frmMain::cmdExit_Click() {
   frmTitle* splash = frmTitle::Get();
   splash->lblSoftwareInfo[0]->setText(QStringLiteral("Thanks for used our software."));
   splash->lblSoftwareInfo[1]->setText(QStringLiteral("Software is being shutdown . . ."));
+  splash->FitToText();
   if (QScreen* screen = QGuiApplication::primaryScreen())
     splash->move(screen->geometry().center() - splash->rect().center());
   splash->show();
@@ -291,7 +291,7 @@ void frmMain::EnableControls(bool IsEnabled, const QString& Mode) {
 
 // ------------------------------------------------------------------ file dialog and pointer
 
-QString frmMain::OpenFolder(const QString& CurrentDir, bool IsSaveMode, const QString& Filter) {
+QString frmMain::OpenFolder(const QString& CurrentDir, bool IsSaveMode, const QString& Filter, bool ConfirmOverwrite) {
   platform::FileDialogRequest request;
   request.mode = IsSaveMode ? platform::FileDialogMode::Save : platform::FileDialogMode::Open;
   request.title = IsSaveMode ? QStringLiteral("Save Data Text File") : QStringLiteral("Open Data Text File");
@@ -300,16 +300,13 @@ QString frmMain::OpenFolder(const QString& CurrentDir, bool IsSaveMode, const QS
   const QFileInfo current(CurrentDir);
   request.directory = !CurrentDir.isEmpty() && current.isFile() ? current.absolutePath() : CurrentDir;
   request.filter = QtFilter(Filter.isEmpty() ? QStringLiteral("TXT file (*.txt)|*.txt") : Filter);
-  QString chosen;
-  try {
-    chosen = platform::ShowFileDialog(this, request);
-  } catch (const std::exception& e) {
-    MsgBox(QString::fromLocal8Bit(e.what()), platform::vbExclamation, QStringLiteral("Open Database or Text Error"));
-    return QString();
-  } catch (...) {
-    MsgBox(QStringLiteral("Unknown error"), platform::vbExclamation, QStringLiteral("Open Database or Text Error"));
+  request.confirmOverwrite = ConfirmOverwrite;
+  const platform::FileDialogResult result = platform::ShowFileDialog(this, request);
+  if (result.failed()) {
+    MsgBox(result.error, platform::vbExclamation, QStringLiteral("Open Database or Text Error"));
     return QString();
   }
+  const QString chosen = result.path;
   if (chosen.isEmpty()) SetBusyPointer(false);
   return chosen;
 }

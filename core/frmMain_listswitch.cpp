@@ -13,6 +13,7 @@
 using platform::MsgBox;
 
 void frmMain::mnuGotoMain_Click() {
+  const BusyScope busy(*this, Work::ListSwitch);
   mIsOpenNewMainList = true;
   if (mstrCallFrom.isEmpty()) mstrCallFrom = QStringLiteral("GOTOMAIN");
   mIsKeepForms = true;
@@ -44,15 +45,7 @@ void frmMain::mnuGotoMain_Click() {
       lstPortfolioList->clear();
       mIsKeepForms = false;
       LoadStockList(path);
-      if (lstYahooSecuritiesList->count() > 1) {
-        if (!lstYahooSecuritiesList->item(0)->text().startsWith(QLatin1Char('^')))
-          MsgBox(QStringLiteral("Caution!, There is no Index item in the first line (start with '^'), it is required "
-                                "by program otherwise some calculation will not be accurate!."),
-                 platform::vbCritical, mdlGlobal::gstrSoftwareTitle);
-        else
-          CalculateDeltaIndex();
-        // The portfolio of the list's folder is loaded here (LoadPortfolio).
-      }
+      CheckIndexEntry();
       mIsLoadingList = false;
     }
   }

@@ -35,11 +35,12 @@ QString ReadOr(const QString& name, const QString& fallback) {
 // Applies a saved check box value ("0" or "1"). A text that is no such value is an error that
 // ends the settings load, as a bad value assigned to the box would.
 bool ApplyCheck(QCheckBox* box, const QString& text, QString* error) {
-  if (!platform::IsNumeric(text)) {
+  const std::optional<qint64> whole = platform::WholeNumberOf(text);
+  if (!whole) {
     *error = QStringLiteral("Type mismatch");
     return false;
   }
-  const qint64 v = platform::RoundHalfEven(platform::Val(text));
+  const qint64 v = *whole;
   if (v != 0 && v != 1) {
     *error = QStringLiteral("Invalid property value");
     return false;
@@ -69,16 +70,16 @@ void frmMain::LoadSettings() {
   QString lastTab = Read(QStringLiteral("Main\\Last Tab"));
   if (mdlGlobal::Command().toUpper() == QStringLiteral("/SPREAD")) {
     ssTabMainMenu->setTabVisible(0, true);
-    // The trade calculator blanks its ticker and ladder here (ClearTradeTicker).
+    ClearTradeTicker();
   } else {
     ssTabMainMenu->setTabVisible(0, false);
     if (lastTab.isEmpty() || lastTab == QStringLiteral("0")) lastTab = QStringLiteral("1");
   }
   if (!lastTab.isEmpty()) {
-    if (!platform::IsNumeric(lastTab)) return fail(QStringLiteral("Type mismatch"));
-    const qint64 tab = platform::RoundHalfEven(platform::Val(lastTab));
-    if (tab < 0 || tab >= ssTabMainMenu->count()) return fail(QStringLiteral("Invalid property value"));
-    ssTabMainMenu->setCurrentIndex(int(tab));
+    const std::optional<qint64> tab = platform::WholeNumberOf(lastTab);
+    if (!tab) return fail(QStringLiteral("Type mismatch"));
+    if (*tab < 0 || *tab >= ssTabMainMenu->count()) return fail(QStringLiteral("Invalid property value"));
+    ssTabMainMenu->setCurrentIndex(int(*tab));
     if (lastTab == QStringLiteral("4")) cmdSwitchMainFavorites->setVisible(false);
   } else {
     ssTabMainMenu->setCurrentIndex(1);
@@ -94,7 +95,8 @@ void frmMain::LoadSettings() {
   txtMinComm->setText(ReadOr(QStringLiteral("Margin\\Minimum Commission"), QStringLiteral("50")));
   txtBudget->setText(ReadOr(QStringLiteral("Margin\\Budget"), QStringLiteral("0.00")));
   txtPriceMaxBuy->setText(ReadOr(QStringLiteral("Margin\\Price Max Buy"), QStringLiteral("0.00")));
-  // The trade calculator computes its two derived figures here (CalcQtyToTrade, CalcMaxUnitsToBuy).
+  CalcQtyToTrade();
+  CalcMaxUnitsToBuy();
 
   // Stock list path.
   const QString listPath = ReadOr(QStringLiteral("Yahoo\\Working Folder"), QApplication::applicationDirPath());
@@ -125,15 +127,7 @@ void frmMain::LoadSettings() {
   // The stock list, its index check and the portfolio.
   if (QFileInfo(listPath).isFile()) {
     LoadStockList(listPath);
-    if (lstYahooSecuritiesList->count() > 1) {
-      if (!lstYahooSecuritiesList->item(0)->text().startsWith(QLatin1Char('^')))
-        MsgBox(QStringLiteral("Caution!, There is no Index item in the first line (start with '^'), it is required by "
-                              "program otherwise some calculation will not be accurate!."),
-               platform::vbCritical, mdlGlobal::gstrSoftwareTitle);
-      else
-        CalculateDeltaIndex();
-      // The portfolio of the list's folder is loaded here (LoadPortfolio).
-    }
+    CheckIndexEntry();
   } else {
     lblYahooDataFolder->setText(QString());
   }

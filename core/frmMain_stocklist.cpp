@@ -20,6 +20,7 @@ using platform::MsgBox;
 
 void frmMain::LoadStockList(const QString& Path) {
   if (Path.isEmpty()) return;
+  const BusyScope busy(*this, Work::ListLoad);
   QListWidget* list = lstYahooSecuritiesList;
   lblYahooListCount->clear();
   lblDownloadTime->clear();
@@ -41,10 +42,13 @@ void frmMain::LoadStockList(const QString& Path) {
     int ticked = 0;
     StockListLine kind = StockListLine::Ignored;
     StockListEntry entry;
+    // Entries go into the list in the file's order. Nothing runs between two lines, so they are
+    // collected and inserted together, which lets the list lay them out once.
+    QList<StockListEntry> read;
     while (readable && reader.next(&kind, &entry)) {
       if (kind == StockListLine::Comment) continue;
       if (kind == StockListLine::Entry) {
-        stocklistview::insertEntry(list, total, entry);
+        read.append(entry);
         ++total;
         if (entry.ticked) ++ticked;
         if (total == 1) {
@@ -54,6 +58,7 @@ void frmMain::LoadStockList(const QString& Path) {
       }
       lblYahooListCount->setText(stocklisttext::countLabel(ticked, total));
     }
+    stocklistview::insertEntries(list, 0, read);
 
     if (!readable || reader.hasError()) {
       // The load stops at the failing line: what was read stays, the rest of the window keeps
@@ -114,6 +119,22 @@ void frmMain::SaveStockList(const QString& Path) {
     SetBusyPointer(false);
     MsgBox(error, platform::vbExclamation, mdlGlobal::gstrSoftwareTitle);
   }
+}
+
+void frmMain::CheckIndexEntry() {
+  QListWidget* list = lstYahooSecuritiesList;
+  if (list->count() > 1) {
+    if (!list->item(0)->text().startsWith(QLatin1Char('^')))
+      MsgBox(QStringLiteral("Caution!, There is no Index item in the first line (start with '^'), it is required by "
+                            "program otherwise some calculation will not be accurate!."),
+             platform::vbCritical, mdlGlobal::gstrSoftwareTitle);
+    else
+      CalculateDeltaIndex();
+  }
+  // The portfolio of the list's folder comes with every list that loaded, a one-entry list
+  // too: with an empty portfolio list the next Add would save its one line over the folder's
+  // whole portfolio.
+  if (list->count() > 0 && !stocklistview::isPlaceholderList(list)) LoadPortfolio();
 }
 
 bool frmMain::IsInStockList(const QString& StockName, const QString& Suffix, bool IsYahooStockName) const {

@@ -14,6 +14,10 @@ namespace {
 
 QPointer<frmTitle> gSplash;
 
+// The designed size; the width grows with the lines when they need more.
+constexpr int kWidth = 460;
+constexpr int kHeight = 190;
+
 // A small drawing of rising candlesticks over a price line, used as the product logo.
 QPixmap LogoPixmap() {
   QPixmap pm(120, 120);
@@ -50,7 +54,7 @@ QPixmap LogoPixmap() {
 frmTitle::frmTitle() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("frmTitle"));
   setAttribute(Qt::WA_DeleteOnClose, false);
-  setFixedSize(460, 190);
+  setFixedSize(kWidth, kHeight);
   setStyleSheet(QStringLiteral("frmTitle { background: #f4f6f9; }"));
 
   shpFrameMain = new QFrame(this);
@@ -99,6 +103,18 @@ QPixmap frmTitle::Logo() { return LogoPixmap(); }
 void frmTitle::Form_Load() {
   lblSoftwareInfo[0]->setText(mdlGlobal::VersionLine());
   lblSoftwareInfo[1]->setText(QStringLiteral("A Stock Trading Software Tools"));
+  FitToText();
+}
+
+void frmTitle::FitToText() {
+  // Activating refreshes the size hints of the nested layouts, which the lines' new texts made
+  // stale; then the window takes its width and the layout is laid out again for it.
+  layout()->invalidate();
+  layout()->activate();
+  setFixedSize(std::max(kWidth, layout()->totalSizeHint().width()), kHeight);
+  shpFrameMain->setGeometry(rect());
+  layout()->invalidate();
+  layout()->activate();
 }
 
 frmTitle* frmTitle::Get() {

@@ -24,6 +24,9 @@ class frmTitle : public QWidget {
 
   // Sets the two lines: the version line and "A Stock Trading Software Tools".
   void Form_Load();
+  // Widens the window when a line needs more room than the designed width, so that no line is
+  // cut off; call after changing the lines.
+  void FitToText();
 
   // The product logo (also shown on the main window's About tab).
   static QPixmap Logo();

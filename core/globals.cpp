@@ -1,5 +1,6 @@
 #include "globals.h"
 
+#include "marketdata/queries.h"
 #include "platform/msgbox.h"
 
 namespace mdlGlobal {
@@ -19,8 +20,7 @@ void InitGlobals() {
   gstrSoftwareTitle = QStringLiteral("Vantrel");
   platform::SetApplicationTitle(gstrSoftwareTitle);
   gstrRegistryRoot = QString::fromLatin1(kRegistryRoot);
-  gstrSmaName = {QStringLiteral("SMA(10)"),  QStringLiteral("SMA(25)"),  QStringLiteral("SMA(50)"),
-                 QStringLiteral("SMA(60)"),  QStringLiteral("SMA(120)"), QStringLiteral("SMA(180)")};
+  gstrSmaName = marketdata::SmaNames();
 }
 
 }  // namespace mdlGlobal

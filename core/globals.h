@@ -1,5 +1,7 @@
 #pragma once
-// Module globals shared by all windows of the main program (and the widget-free libraries).
+// Module globals shared by all windows of the main program. The widget-free libraries never
+// read them: they get what they need through marketdata::Context (core/maincontext.h) or a
+// parameter.
 // None is saved; each lives for the whole run.
 #include <QString>
 #include <QStringList>

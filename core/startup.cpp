@@ -15,15 +15,20 @@ std::optional<QString> gCommandOverride;
 
 QPoint PlaceWindow(const QString& SavedX, const QString& SavedY, int ScreenWidth, int ScreenHeight,
                    int WindowWidth, int WindowHeight) {
-  if (!platform::IsNumeric(SavedX) || !platform::IsNumeric(SavedY))
-    return QPoint(ScreenWidth / 2 - WindowWidth / 2, ScreenHeight / 2 - WindowHeight / 2);
-  auto clamp = [](const QString& text, int screen, int window) {
-    qint64 v = platform::RoundHalfEven(platform::Val(QString(text).remove(QLatin1Char(','))));
+  // A saved value beyond any whole number ("1e300") counts as not numeric.
+  auto whole = [](const QString& text) {
+    return platform::IsNumeric(text) ? platform::ToWholeNumber(platform::Val(QString(text).remove(QLatin1Char(','))))
+                                     : std::nullopt;
+  };
+  const std::optional<qint64> x = whole(SavedX);
+  const std::optional<qint64> y = whole(SavedY);
+  if (!x || !y) return QPoint(ScreenWidth / 2 - WindowWidth / 2, ScreenHeight / 2 - WindowHeight / 2);
+  auto clamp = [](qint64 v, int screen, int window) {
     if (v < 0) v = 0;
-    if (v + window > screen) v = screen - window;
+    if (v > qint64(screen) - window) v = qint64(screen) - window;
     return int(v);
   };
-  return QPoint(clamp(SavedX, ScreenWidth, WindowWidth), clamp(SavedY, ScreenHeight, WindowHeight));
+  return QPoint(clamp(*x, ScreenWidth, WindowWidth), clamp(*y, ScreenHeight, WindowHeight));
 }
 
 long TimeZoneHours(long BiasMinutes) { return long(platform::RoundHalfEven(double(BiasMinutes) / 60.0)); }
@@ -47,11 +52,6 @@ QString Command() {
 }
 
 void SetCommand(std::optional<QString> CommandLine) { gCommandOverride = std::move(CommandLine); }
-
-QString CountLabelText(int Ticked, int Total) {
-  return QStringLiteral("Total selected ") + platform::Format(Ticked, QStringLiteral("#,##0")) + QLatin1Char('/') +
-         platform::Format(Total, QStringLiteral("#,##0"));
-}
 
 QString ProgressCaption(const QString& Status, const QString& Status1) {
   QString symbol;

@@ -25,9 +25,6 @@ QString Command();
 // Test seam: replaces what Command() returns; std::nullopt goes back to the real command line.
 void SetCommand(std::optional<QString> CommandLine);
 
-// "Total selected " + ticked + "/" + total, both written "#,##0".
-QString CountLabelText(int Ticked, int Total);
-
 // Caption of the minimized window during a download: the part of Status between its first
 // "(" and ")", " is ", Status1 without dots and trimmed, "...".
 QString ProgressCaption(const QString& Status, const QString& Status1);

@@ -1,11 +1,14 @@
 #include "core/stocklistfile.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
 
 #include "core/globals.h"
 #include "platform/format.h"
+#include "platform/localname.h"
 
 namespace {
 
@@ -38,8 +41,19 @@ QString lineError(int line, const QString& why) {
 // ---- StockListItem -------------------------------------------------------------------------
 
 QString StockListItem::text(const QString& symbol, const QString& localName, const QString& description) {
-  return symbol.leftJustified(kSymbolWidth, QLatin1Char(' ')) + QLatin1Char(':') +
-         localName.leftJustified(kLocalNameWidth, QLatin1Char(' ')) + QLatin1Char(':') + description;
+  // One allocation: a list load builds this text for every entry.
+  const qsizetype symbolWidth = std::max<qsizetype>(symbol.size(), kSymbolWidth);
+  const qsizetype localWidth = std::max<qsizetype>(localName.size(), kLocalNameWidth);
+  QString out(symbolWidth + 1 + localWidth + 1 + description.size(), QLatin1Char(' '));
+  QChar* p = out.data();
+  std::copy(symbol.cbegin(), symbol.cend(), p);
+  p += symbolWidth;
+  *p++ = QLatin1Char(':');
+  std::copy(localName.cbegin(), localName.cend(), p);
+  p += localWidth;
+  *p++ = QLatin1Char(':');
+  std::copy(description.cbegin(), description.cend(), p);
+  return out;
 }
 
 QString StockListItem::text(const StockListEntry& entry) {
@@ -66,9 +80,38 @@ StockListEntry StockListItem::parse(const QString& text) {
 
 // ---- texts ---------------------------------------------------------------------------------
 
+namespace {
+
+// Appends a count written "#,##0": the digits grouped by threes with the locale's separator.
+// The count label is refreshed after every line of a list load, so this stays a short loop.
+void appendCount(QString& out, int n, const QString& separator) {
+  if (n < 0) {
+    out += platform::Format(n, QStringLiteral("#,##0"));
+    return;
+  }
+  char digits[16];
+  int len = 0;
+  do {
+    digits[len++] = char('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  for (int i = len - 1; i >= 0; --i) {
+    out += QLatin1Char(digits[i]);
+    if (i > 0 && i % 3 == 0) out += separator;
+  }
+}
+
+}  // namespace
+
 QString stocklisttext::countLabel(int ticked, int total) {
-  return QStringLiteral("Total selected ") + platform::Format(ticked, QStringLiteral("#,##0")) + QLatin1Char('/') +
-         platform::Format(total, QStringLiteral("#,##0"));
+  const QString separator = QLocale().groupSeparator();
+  QString out;
+  out.reserve(40);
+  out += QLatin1String("Total selected ");
+  appendCount(out, ticked, separator);
+  out += QLatin1Char('/');
+  appendCount(out, total, separator);
+  return out;
 }
 
 QString stocklisttext::windowCaption(bool fileFound, bool isFavoritesList) {
@@ -78,11 +121,6 @@ QString stocklisttext::windowCaption(bool fileFound, bool isFavoritesList) {
 }
 
 // ---- StockListFile -------------------------------------------------------------------------
-
-bool StockListFile::isSafeLocalName(const QString& localName) {
-  return !localName.contains(QLatin1Char('/')) && !localName.contains(QLatin1Char('\\')) &&
-         !localName.contains(QStringLiteral(".."));
-}
 
 StockListLine StockListFile::parseLine(const QString& rawLine, StockListEntry* entry, QString* errorText) {
   const QString line = stripBlanks(rawLine);
@@ -110,8 +148,8 @@ StockListLine StockListFile::parseLine(const QString& rawLine, StockListEntry* e
     why = QStringLiteral("the symbol is longer than %1 characters.").arg(kMaxSymbolLength);
   } else if (e.localName.size() > kMaxLocalNameLength) {
     why = QStringLiteral("the local name is longer than %1 characters.").arg(kMaxLocalNameLength);
-  } else if (!isSafeLocalName(e.localName)) {
-    why = QStringLiteral("the local name may not contain \"/\", \"\\\" or \"..\".");
+  } else if (!platform::IsSafeLocalName(e.localName)) {
+    why = QStringLiteral("the local name may not contain \"/\", \"\\\", \"..\" or a NUL character.");
   }
   if (!why.isEmpty()) {
     if (errorText) *errorText = why;

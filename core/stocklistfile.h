@@ -8,7 +8,8 @@
 // blanks at its ends; the tick flag "Y" in either case ticks the entry, anything else does not.
 // The first entry read is the index entry. LF, CR LF and a lone CR all end a line. A symbol
 // longer than 12 characters, a local name longer than 10, or a local name that would leave the
-// data folder ("/", "\" or "..") stops the reading at that line with an error naming the line.
+// data folder ("/", "\", ".." or a NUL character: platform::IsSafeLocalName) stops the reading
+// at that line with an error naming the line.
 // Files are UTF-8; a line that is not valid UTF-8 is read as Latin-1 so that nothing is garbled.
 //
 // Writing: one line per entry, fields stripped of blanks, "Y" or "N", CR LF after every line,
@@ -135,8 +136,6 @@ class StockListFile {
   // Applies the reading rules to one line (already without its line end). For Error, *errorText
   // says why (without a line number).
   static StockListLine parseLine(const QString& line, StockListEntry* entry, QString* errorText);
-  // True when a local name stays inside the data folder as a file name (no "/", "\" or "..").
-  static bool isSafeLocalName(const QString& localName);
 
   // Reads a whole file. A missing path (or "") gives fileFound == false and no error text.
   static StockListReadResult read(const QString& path);

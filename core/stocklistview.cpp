@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QListWidget>
+#include <QSignalBlocker>
 
 namespace stocklistview {
 
@@ -28,6 +29,7 @@ QListWidgetItem* makeEntryItem(const StockListEntry& entry) {
 
 void prepare(QListWidget* list) {
   list->setSortingEnabled(false);
+  list->setUniformItemSizes(true);
   list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 }
 
@@ -39,6 +41,23 @@ QListWidgetItem* insertEntry(QListWidget* list, int row, const StockListEntry& e
   QListWidgetItem* item = makeEntryItem(entry);
   list->insertItem(qBound(0, row, list->count()), item);
   return item;
+}
+
+void insertEntries(QListWidget* list, int row, const QList<StockListEntry>& entries) {
+  if (entries.isEmpty()) return;
+  row = qBound(0, row, list->count());
+  QStringList texts;
+  texts.reserve(entries.size());
+  for (const StockListEntry& entry : entries) texts.append(StockListItem::text(entry));
+  list->insertItems(row, texts);
+  // The rows were just announced to the view, which lays them out later from their data; the
+  // check boxes set here need no announcement of their own.
+  const QSignalBlocker quiet(list->model());
+  for (int i = 0; i < entries.size(); ++i) {
+    QListWidgetItem* item = list->item(row + i);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(entries[i].ticked ? Qt::Checked : Qt::Unchecked);
+  }
 }
 
 int sortedRow(const QListWidget* list, const QString& text) {
@@ -71,14 +90,17 @@ void fill(QListWidget* list, const QList<StockListEntry>& entries) {
   const bool updates = list->updatesEnabled();
   list->setUpdatesEnabled(false);
   list->clear();
-  int row = 0;
-  for (const StockListEntry& entry : entries) list->insertItem(row++, makeEntryItem(entry));
+  insertEntries(list, 0, entries);
   list->setUpdatesEnabled(updates);
 }
 
 QListWidgetItem* addPlaceholder(QListWidget* list, const QString& text) { return addTextSorted(list, text); }
 
-bool isTicked(const QListWidgetItem* item) { return item && item->checkState() == Qt::Checked; }
+// The check state as stored (an int): read without a conversion through the meta-type system,
+// since the counts below read it for every item.
+bool isTicked(const QListWidgetItem* item) {
+  return item && item->data(Qt::CheckStateRole).toInt() == Qt::Checked;
+}
 
 void setTicked(QListWidgetItem* item, bool ticked) {
   if (item) item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
@@ -101,24 +123,25 @@ QList<StockListEntry> entries(const QListWidget* list) {
   return result;
 }
 
-int tickedCount(const QListWidget* list) {
-  int n = 0;
-  for (int row = 0; row < list->count(); ++row) {
+Counts counts(const QListWidget* list) {
+  Counts c;
+  for (int row = 0, n = list->count(); row < n; ++row) {
     const QListWidgetItem* item = list->item(row);
-    if (!isPlaceholder(item) && isTicked(item)) ++n;
+    if (isPlaceholder(item)) continue;
+    ++c.entries;
+    if (isTicked(item)) ++c.ticked;
   }
-  return n;
+  return c;
 }
 
-int entryCount(const QListWidget* list) {
-  int n = 0;
-  for (int row = 0; row < list->count(); ++row) {
-    if (!isPlaceholder(list->item(row))) ++n;
-  }
-  return n;
-}
+int tickedCount(const QListWidget* list) { return counts(list).ticked; }
 
-QString countLabel(const QListWidget* list) { return stocklisttext::countLabel(tickedCount(list), entryCount(list)); }
+int entryCount(const QListWidget* list) { return counts(list).entries; }
+
+QString countLabel(const QListWidget* list) {
+  const Counts c = counts(list);
+  return stocklisttext::countLabel(c.ticked, c.entries);
+}
 
 bool isInStockList(const QListWidget* list, const QString& stockName, const QString& suffix, bool isYahooStockName) {
   const QString wanted = stripBlanks(stockName);

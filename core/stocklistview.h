@@ -27,6 +27,9 @@ bool isPlaceholderList(const QListWidget* list);
 
 // Inserts an entry at `row` (clamped to 0..count) as a checkable item; returns the item.
 QListWidgetItem* insertEntry(QListWidget* list, int row, const StockListEntry& entry);
+// Inserts entries at `row` (clamped) in their order, as one insertion: the view lays the new
+// rows out once instead of once per row.
+void insertEntries(QListWidget* list, int row, const QList<StockListEntry>& entries);
 // Adds an entry at its case-insensitive sorted place (after the placeholder lines).
 QListWidgetItem* addEntrySorted(QListWidget* list, const StockListEntry& entry);
 // The row at which a text added without a position belongs: placeholder lines first, then
@@ -48,7 +51,12 @@ QList<StockListEntry> entries(const QListWidget* list);
 
 bool isTicked(const QListWidgetItem* item);
 void setTicked(QListWidgetItem* item, bool ticked);
-// Ticked entries and all entries (placeholder lines are not counted).
+// Ticked entries and all entries (placeholder lines are not counted), in one pass.
+struct Counts {
+  int ticked = 0;
+  int entries = 0;
+};
+Counts counts(const QListWidget* list);
 int tickedCount(const QListWidget* list);
 int entryCount(const QListWidget* list);
 // "Total selected <ticked>/<entries>" for the list as it stands.

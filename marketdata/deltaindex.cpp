@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "core/globals.h"
 #include "marketdata/db.h"
 #include "marketdata/pricedb.h"
 #include "marketdata/queries.h"
@@ -79,7 +78,7 @@ QString DeltaIndexNotAvailableText() { return QStringLiteral("Index value is not
 DeltaIndexLine CalculateDeltaIndex(const Context& ctx) {
   DeltaIndexLine result;
   result.text = DeltaIndexNotAvailableText();
-  const QString index = mdlGlobal::gstrIndexName;
+  const QString index = ctx.indexName;
   if (index.isEmpty()) return result;
   const auto line = buildLine(index, index, ctx);
   if (!line) return result;
@@ -96,8 +95,8 @@ QString CalculateDeltaIndex(const QString& indexLocalName, long& color, const Co
   return line->text;
 }
 
-QString ChartWindowCaption(const QString& deltaIndexText) {
-  return QLatin1Char(' ') + mdlGlobal::gstrSoftwareTitle + QStringLiteral(" Chart Analysis  ") + deltaIndexText;
+QString ChartWindowCaption(const QString& applicationTitle, const QString& deltaIndexText) {
+  return QLatin1Char(' ') + applicationTitle + QStringLiteral(" Chart Analysis  ") + deltaIndexText;
 }
 
 }  // namespace marketdata

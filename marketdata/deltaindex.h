@@ -24,8 +24,8 @@ struct DeltaIndexLine {
                                          // only then are the chart windows' captions set
 };
 
-// The main program's line for the index mdlGlobal::gstrIndexName, read from its database in
-// the context's data folder. Without an index name, a readable database or a row it is the
+// The main program's line for the index ctx.indexName, read from its database in the
+// context's data folder. Without an index name, a readable database or a row it is the
 // not-available text in light grey. The main window shows it on lblDeltaIndex and, when
 // fromDatabase, sets every open chart window's caption to ChartWindowCaption(text).
 DeltaIndexLine CalculateDeltaIndex(const Context& ctx);
@@ -37,6 +37,6 @@ DeltaIndexLine CalculateDeltaIndex(const Context& ctx);
 QString CalculateDeltaIndex(const QString& indexLocalName, long& color, const Context& ctx);
 
 // A blank, the application title, " Chart Analysis  ", then the line.
-QString ChartWindowCaption(const QString& deltaIndexText);
+QString ChartWindowCaption(const QString& applicationTitle, const QString& deltaIndexText);
 
 }  // namespace marketdata

@@ -11,7 +11,6 @@
 #include <limits>
 #include <mutex>
 
-#include "core/globals.h"
 #include "marketdata/hosts.h"
 #include "marketdata/quotes.h"
 #include "platform/clock.h"
@@ -90,14 +89,6 @@ QDate SkipWeekendBack(QDate day) {
 
 }  // namespace
 
-Context DefaultContext() {
-  Context ctx;
-  ctx.messageTitle = mdlGlobal::gstrSoftwareTitle;
-  ctx.timeZoneHours = mdlGlobal::glngTimeZoneHours;
-  ctx.fetchTimeoutMs = FetchTimeoutMs();
-  return ctx;
-}
-
 bool GetYahooFileFromInternet(const QString& URL, const QString& FullPathFileName, bool KillCSVFileFirst,
                               bool ShowError, const Context& ctx) {
   if (KillCSVFileFirst && QFileInfo::exists(FullPathFileName)) {
@@ -124,11 +115,6 @@ bool GetYahooFileFromInternet(const QString& URL, const QString& FullPathFileNam
   if (!file.commit()) return false;
   const QFileInfo written(FullPathFileName);
   return written.exists() && written.size() > 0;
-}
-
-bool GetYahooFileFromInternet(const QString& URL, const QString& FullPathFileName, bool KillCSVFileFirst,
-                              bool ShowError) {
-  return GetYahooFileFromInternet(URL, FullPathFileName, KillCSVFileFirst, ShowError, DefaultContext());
 }
 
 QString GetURLDayRange() {

@@ -8,10 +8,6 @@
 
 namespace marketdata {
 
-// The main program's context: message boxes titled with the application title, the
-// time-zone hours of start-up, the fetch time-out of FetchTimeoutMs().
-Context DefaultContext();
-
 // One HTTP GET of URL exactly as given; the whole reply body is stored in FullPathFileName,
 // replacing the file exactly. True when the file afterwards exists and is not empty.
 // - KillCSVFileFirst deletes an existing file before the transfer.
@@ -23,8 +19,6 @@ Context DefaultContext();
 // (FetchTimeoutMs() when that is 0).
 bool GetYahooFileFromInternet(const QString& URL, const QString& FullPathFileName, bool KillCSVFileFirst,
                               bool ShowError, const Context& ctx);
-bool GetYahooFileFromInternet(const QString& URL, const QString& FullPathFileName, bool KillCSVFileFirst,
-                              bool ShowError);
 
 // The day-range keys for the last 540 days up to now ("&a=8&b=19&c=2006&d=2&e=12&f=2008");
 // weekend ends move back to the Friday before, months count from 0, and a Buddhist-era year

@@ -5,13 +5,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QMutex>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <optional>
 
 #include "marketdata/db.h"
+#include "platform/clock.h"
 #include "platform/format.h"
+#include "platform/localname.h"
 #include "platform/msgbox.h"
 
 namespace marketdata {
@@ -40,29 +48,114 @@ bool readDouble(QByteArrayView text, double& value) {
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
-// The stored text of a history line's date, empty when the field is not a date. The
-// service's "YYYY-MM-DD" is checked and taken as it is, at 00:00:00: a bare day never goes
-// through a local-time conversion, which would cost a time-zone lookup per row and could move
-// a midnight that the local zone skips to another hour. Any other form (the real-time row's
-// date with its time) goes through the general date reader.
-QByteArray storedDate(QByteArrayView text) {
-  if (text.size() == 10 && text.at(4) == '-' && text.at(7) == '-') {
-    int y = 0, m = 0, d = 0;
-    bool digits = true;
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-      const char c = text.at(i);
-      if (c < '0' || c > '9') {
-        digits = false;
-        break;
-      }
-      int& part = i < 4 ? y : (i < 7 ? m : d);
-      part = part * 10 + (c - '0');
-    }
-    if (digits) return QDate(y, m, d).isValid() ? text.toByteArray() + " 00:00:00" : QByteArray();
-  }
-  const QDateTime date = platform::ParseDate(QString::fromUtf8(text.data(), text.size()));
-  return date.isValid() ? db::ToDateText(date).toLatin1() : QByteArray();
+// The stored form of a bare day, "YYYY-MM-DD 00:00:00", into out; false when the day does not
+// exist.
+bool storedDay(int year, int month, int day, QByteArray& out) {
+  if (!QDate::isValid(year, month, day) || year < 0 || year > 9999) return false;
+  out.resize(19);
+  char* p = out.data();
+  auto put = [&p](int value, int digits) {
+    for (int k = digits - 1; k >= 0; --k, value /= 10) p[k] = char('0' + value % 10);
+    p += digits;
+  };
+  put(year, 4);
+  *p++ = '-';
+  put(month, 2);
+  *p++ = '-';
+  put(day, 2);
+  std::memcpy(p, " 00:00:00", 9);
+  return true;
 }
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The months that the general date reader gives the English abbreviations "jan" to "dec" under
+// the user's locale (its own names come first), kept for the locale last asked about.
+std::array<int, 12> monthsOfAbbreviations() {
+  static QMutex mutex;
+  static QString localeName;
+  static std::array<int, 12> months{};
+  static const char* const kAbbreviations[12] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                                 "jul", "aug", "sep", "oct", "nov", "dec"};
+  const QString current = QLocale().name();
+  QMutexLocker lock(&mutex);
+  if (localeName != current || months[0] == 0) {
+    for (int i = 0; i < 12; ++i) months[size_t(i)] = platform::MonthFromName(QLatin1String(kAbbreviations[i]));
+    localeName = current;
+  }
+  return months;
+}
+
+// Reads the date fields of a history's lines into their stored text. The service's two styles
+// of a bare day are read directly: "YYYY-MM-DD" and "dd-Mon-yy" (also "d-Mon-yy" and
+// "dd-Mon-yyyy"), giving exactly what the general date reader gives them; a bare day never goes
+// through a local-time conversion, which would cost a time-zone lookup per row and could move a
+// midnight that the local zone skips to another hour. Any other form (the real-time row's date
+// with its time) goes through the general date reader. The clock (for two-digit years) and the
+// locale's month names are read once per reader.
+class DateReader {
+ public:
+  // The stored text of a date field into out; false when the field is not a date.
+  bool stored(QByteArrayView text, QByteArray& out) {
+    if (text.size() == 10 && text.at(4) == '-' && text.at(7) == '-') {
+      int y = 0, m = 0, d = 0;
+      bool digits = true;
+      for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        const char c = text.at(i);
+        if (!isDigit(c)) {
+          digits = false;
+          break;
+        }
+        int& part = i < 4 ? y : (i < 7 ? m : d);
+        part = part * 10 + (c - '0');
+      }
+      if (digits) return storedDay(y, m, d, out);
+    }
+    if (const std::optional<bool> day = dayMonthYear(text, out)) return *day;
+    const QDateTime date = platform::ParseDate(QString::fromUtf8(text.data(), text.size()));
+    if (!date.isValid()) return false;
+    out = db::ToDateText(date).toLatin1();
+    return true;
+  }
+
+ private:
+  // "dd-Mon-yy" and its kin, into out; nothing when the text has another form.
+  std::optional<bool> dayMonthYear(QByteArrayView text, QByteArray& out) {
+    qsizetype i = 0;
+    int day = 0;
+    while (i < text.size() && i < 2 && isDigit(text.at(i))) day = day * 10 + (text.at(i++) - '0');
+    if (i == 0 || text.size() - i < 7 || text.at(i) != '-' || text.at(i + 4) != '-') return std::nullopt;
+    char name[3];
+    for (int k = 0; k < 3; ++k) {
+      const char c = char(text.at(i + 1 + k) | 0x20);
+      if (c < 'a' || c > 'z') return std::nullopt;
+      name[k] = c;
+    }
+    const QByteArrayView yearText = text.sliced(i + 5);
+    if (yearText.size() != 2 && yearText.size() != 4) return std::nullopt;
+    int year = 0;
+    for (const char c : yearText) {
+      if (!isDigit(c)) return std::nullopt;
+      year = year * 10 + (c - '0');
+    }
+    static constexpr char kNames[] = "janfebmaraprmayjunjulaugsepoctnovdec";
+    int abbreviation = -1;
+    for (int k = 0; k < 12 && abbreviation < 0; ++k)
+      if (std::memcmp(kNames + 3 * k, name, 3) == 0) abbreviation = k;
+    if (abbreviation < 0) return std::nullopt;
+    if (!m_months) m_months = monthsOfAbbreviations();
+    const int month = (*m_months)[size_t(abbreviation)];
+    if (month == 0) return std::nullopt;
+    if (yearText.size() == 2) {
+      if (m_currentYear == 0) m_currentYear = platform::Today().year();
+      year = platform::ExpandTwoDigitYear(year, m_currentYear);
+    }
+    return storedDay(year, month, day, out);
+  }
+
+  std::optional<std::array<int, 12>> m_months;
+  int m_currentYear = 0;
+};
 
 QString mismatchText(QByteArrayView text, int field) {
   return QStringLiteral("Data type mismatch: the value \"%1\" of the field %2 is not a number.")
@@ -116,37 +209,222 @@ bool insertRow(db::Command& insert, QByteArrayView date, const RowValues& row) {
          insert.bindDouble(7, row.adjClose) && insert.execute();
 }
 
-// A file without content (the one CreateStockDatabase has just made) has nothing for a
-// rollback journal to restore, so its tables are written with the journal kept in memory: that
-// spares the journal file and its disk flushes, while the commit itself still reaches the disk
-// before the call returns. A crash halfway leaves an unusable file, which the next build
-// replaces just as it would the empty one. A file with content keeps the journal on disk.
-bool keepJournalInMemoryWhenEmpty(db::Connection& conn) {
-  db::Recordset pages;
-  if (!pages.open(QStringLiteral("PRAGMA page_count"), conn)) return false;
-  if (pages.field(QStringLiteral("page_count")).toLongLong() != 0) return true;
-  return conn.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+// The journal of a new database that is being built beside the one it will replace is kept in
+// memory: that spares the journal file and its disk flushes, while every commit still reaches
+// the disk before it returns. A crash halfway leaves an unusable new file, which is never renamed
+// over the old one and is removed by the next build.
+bool keepJournalInMemory(db::Connection& conn) { return conn.execute(QStringLiteral("PRAGMA journal_mode = MEMORY")); }
+
+const QString kCreateTables = QStringLiteral(
+    "CREATE TABLE Yahoo ("
+    "ID INTEGER PRIMARY KEY, "
+    "[Date] DATETIME DEFAULT '1900-01-01 00:00:00', "
+    "[Open] DOUBLE DEFAULT 0, "
+    "High DOUBLE DEFAULT 0, "
+    "Low DOUBLE DEFAULT 0, "
+    "[Close] DOUBLE DEFAULT 0, "
+    "Volume INTEGER DEFAULT 0, "
+    "Adj_Close DOUBLE DEFAULT 0);"
+    "CREATE TABLE [Parameters] ("
+    "ID INTEGER PRIMARY KEY, "
+    "YahooName VARCHAR(20) DEFAULT 'N/A' CHECK (length(YahooName) <= 20));");
+
+// How the tables of a new file built beside the old one are written: the journal is kept in
+// memory (keepJournalInMemory), and with Lazy the commit is not flushed to the disk, since the
+// import that follows flushes the whole file with its own commit before the file is used.
+enum class TableWrite { NewFile, NewFileLazy };
+
+// True when both tables have their primary index on ID; false after the message otherwise.
+bool checkPrimaryIndexes(db::Connection& conn, const Context& ctx) {
+  for (const char* table : {"Yahoo", "Parameters"}) {
+    db::Recordset rs;
+    if (!rs.open(QStringLiteral("PRAGMA table_info([%1])").arg(QLatin1String(table)), conn))
+      return failWith(ctx, rs.lastError(), platform::vbCritical);
+    int keyColumns = 0;
+    bool idIsKey = false;
+    for (; !rs.eof(); rs.moveNext()) {
+      if (rs.field(QStringLiteral("pk")).toInt() == 0) continue;
+      ++keyColumns;
+      idIsKey = rs.field(QStringLiteral("name")).toString().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 &&
+                rs.field(QStringLiteral("type")).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+    }
+    if (keyColumns != 1 || !idIsKey)
+      return failWith(ctx, QStringLiteral("The table '%1' has no primary index on ID.").arg(QLatin1String(table)),
+                      platform::vbCritical);
+  }
+  return true;
+}
+
+// Creates a new database with its tables at path (the rebuild file), removing whatever an
+// earlier run left there first, on one connection. On failure, after the message, nothing is
+// left at path.
+bool createNewFile(const QString& path, const Context& ctx, TableWrite write) {
+  QString error;
+  if (!DeleteDatabaseFiles(path, &error)) return failWith(ctx, error, platform::vbCritical);
+  db::Connection conn;
+  auto fail = [&](const QString& text, int icon) {
+    conn.close();
+    DeleteDatabaseFiles(path);
+    return failWith(ctx, text, icon);
+  };
+  if (!conn.open(path, db::Connection::Mode::Create)) return fail(conn.lastError(), platform::vbCritical);
+  const bool created = keepJournalInMemory(conn) &&
+                       (write != TableWrite::NewFileLazy || conn.execute(QStringLiteral("PRAGMA synchronous = OFF"))) &&
+                       conn.beginTransaction() && conn.executeScript(kCreateTables) && conn.commit();
+  if (!created) return fail(conn.lastError(), platform::vbExclamation);
+  if (!checkPrimaryIndexes(conn, ctx)) {
+    conn.close();
+    DeleteDatabaseFiles(path);
+    return false;
+  }
+  return true;
+}
+
+// Takes the exclusive lock of the database file at path, which proves that no other connection
+// (another program, or a reader of this one) uses it; `old` holds the lock until it is closed.
+// False after the engine's message when the file is held. A missing file, or one that is no
+// database at all, cannot be in use as one: true without a lock.
+bool lockOldFile(db::Connection& old, const QString& path, const Context& ctx) {
+  if (!QFileInfo::exists(path)) return true;
+  if (!old.open(path, db::Connection::Mode::ReadWrite)) return true;
+  old.setBusyTimeout(0);
+  if (old.beginTransaction(true)) return true;
+  const int code = old.lastErrorCode();
+  if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+    const QString error = old.lastError();
+    old.close();
+    return failWith(ctx, error, platform::vbCritical);
+  }
+  old.close();
+  return true;
+}
+
+// Puts the new database at newPath in the place of the file at path, once the old file is free.
+// The rename replaces the old file in one step: whoever looks finds the old file or the new one.
+bool replaceWith(const QString& newPath, const QString& path, const Context& ctx) {
+  db::Connection old;
+  if (!lockOldFile(old, path, ctx)) return false;
+  // Journals left beside the old file must never be applied to the new one. A journal that
+  // held changes of the old file has been rolled back when its lock was taken.
+  for (const char* suffix : kJournalSuffixes) {
+    QFile journal(path + QLatin1String(suffix));
+    if ((journal.exists() || QFileInfo(journal.fileName()).isSymLink()) && !journal.remove())
+      return failWith(ctx, QStringLiteral("%1: %2").arg(journal.fileName(), journal.errorString()),
+                      platform::vbCritical);
+  }
+  if (std::rename(QFile::encodeName(newPath).constData(), QFile::encodeName(path).constData()) != 0) {
+    const QString error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    return failWith(ctx, error, platform::vbCritical);
+  }
+  return true;  // closing `old` releases the lock it held on the replaced file
+}
+
+// The text the import reads from a history file: everything up to the first carriage return
+// (the real-time step leaves one CR LF at the very end).
+bool readHistoryText(const QString& historyFile, QByteArray& text, QString& error) {
+  QFile file(historyFile);
+  if (!file.open(QIODevice::ReadOnly)) {
+    error = QStringLiteral("%1: %2").arg(historyFile, file.errorString());
+    return false;
+  }
+  text = file.readAll();
+  if (file.error() != QFile::NoError) {
+    error = file.errorString();
+    return false;
+  }
+  if (const qsizetype cr = text.indexOf('\r'); cr >= 0) text.truncate(cr);
+  return true;
+}
+
+// Calls accepted(date, fields) for every line of the text that has seven fields and a date, in
+// order, until it returns false; false then.
+template <typename F>
+bool forEachPriceLine(QByteArrayView text, F accepted) {
+  DateReader dates;
+  Fields fields;
+  QByteArray date;
+  for (QByteArrayView rest(text); !rest.isEmpty();) {
+    const qsizetype lf = rest.indexOf('\n');
+    const QByteArrayView line = lf < 0 ? rest : rest.first(lf);
+    rest = lf < 0 ? QByteArrayView() : rest.sliced(lf + 1);
+    if (!splitFields(line, fields) || !dates.stored(fields.at(0), date)) continue;
+    if (!accepted(date, fields)) return false;
+  }
+  return true;
+}
+
+// The import into the database file at path; `rows` receives the price rows inserted (they stay
+// after a failure). With newFile the file is the rebuild's new database (see keepJournalInMemory).
+bool importHistory(const QString& historyFile, const QString& path, const QString& symbol, const Context& ctx,
+                   bool newFile, long& rows) {
+  rows = 0;
+  const bool showProgress = ctx.downloaderId.isEmpty();
+  db::Connection conn;
+  db::Command insert;
+  auto fail = [&](QString error) {
+    insert.close();
+    // Rows inserted before the error stay: the transaction is committed, not rolled back.
+    if (conn.inTransaction() && !conn.commit()) {
+      conn.rollback();
+      rows = 0;
+    }
+    conn.close();
+    if (showProgress) ctx.progress(QString());
+    return failWith(ctx, error, platform::vbCritical);
+  };
+
+  if (!conn.open(path, db::Connection::Mode::ReadWrite)) return fail(conn.lastError());
+  if (newFile && !keepJournalInMemory(conn)) return fail(conn.lastError());
+  QByteArray text;
+  QString error;
+  if (!readHistoryText(historyFile, text, error)) return fail(error);
+
+  if (showProgress) ctx.progress(QStringLiteral(". . .conversing"));
+  if (!conn.beginTransaction()) return fail(conn.lastError());
+  if (!insert.prepare(conn, kInsertRow)) return fail(conn.lastError());
+  RowValues row;
+  const bool allRows = forEachPriceLine(text, [&](const QByteArray& date, const Fields& fields) {
+    if (!rowValues(fields, row, error)) return false;
+    if (!insertRow(insert, date, row)) {
+      error = conn.lastError();
+      return false;
+    }
+    ++rows;
+    return true;
+  });
+  if (!allRows) return fail(error);
+  insert.close();
+
+  if (!conn.execute(kInsertParameters, {symbol})) return fail(conn.lastError());
+  if (showProgress) ctx.progress(QStringLiteral(". . .writing Yahoo name"));
+  if (!conn.commit()) {
+    const QString commitError = conn.lastError();
+    conn.rollback();
+    rows = 0;
+    return fail(commitError);
+  }
+  conn.close();
+  if (showProgress) ctx.progress(QString());
+  return true;
 }
 
 }  // namespace
 
-bool IsSafeLocalName(const QString& localName) {
-  return !localName.contains(QLatin1Char('/')) && !localName.contains(QLatin1Char('\\')) &&
-         !localName.contains(QStringLiteral("..")) && !localName.contains(QChar(0));
-}
-
 QString UnsafeLocalNameText(const QString& localName) {
   return QStringLiteral(
-             "The local name \"%1\" cannot be used as a database name: it may not hold \"/\", \"\\\" or \"..\".")
+             "The local name \"%1\" cannot be used as a database name: it may not hold \"/\", \"\\\", \"..\" or a NUL "
+             "character.")
       .arg(localName);
 }
 
 QString StockDatabasePath(const QString& localName, const Context& ctx) {
-  if (!IsSafeLocalName(localName)) return QString();
+  if (!platform::IsSafeLocalName(localName)) return QString();
   QString folder = ctx.workingFolder;
   if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
   return folder + localName + QStringLiteral(".MDB");
 }
+
+QString RebuildFilePath(const QString& databasePath) { return databasePath + QStringLiteral(".new"); }
 
 bool DeleteDatabaseFiles(const QString& databasePath, QString* error) {
   bool ok = true;
@@ -166,57 +444,22 @@ bool DeleteDatabaseFiles(const QString& databasePath, QString* error) {
 bool CreateStockDatabase(const QString& databasePath, const Context& ctx) {
   if (databasePath.isEmpty())
     return failWith(ctx, QStringLiteral("No database file name given."), platform::vbCritical);
-
-  if (QFileInfo::exists(databasePath)) {
-    // The old file may be in use by another connection (another program, or a reader of this
-    // one). Take its exclusive lock first: while someone holds a lock the file stays as it
-    // is. A file that is not a database at all cannot be in use as one and is replaced.
-    db::Connection old;
-    if (old.open(databasePath, db::Connection::Mode::ReadWrite)) {
-      old.setBusyTimeout(0);
-      if (!old.beginTransaction(true)) {
-        const int code = old.lastErrorCode();
-        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return failWith(ctx, old.lastError(), platform::vbCritical);
-      }
-    }
-    QString error;
-    const bool deleted = DeleteDatabaseFiles(databasePath, &error);
-    old.close();
-    if (!deleted) return failWith(ctx, error, platform::vbCritical);
-  } else {
-    // Journals left behind by a deleted file must not be applied to the new one.
-    QString error;
-    if (!DeleteDatabaseFiles(databasePath, &error)) return failWith(ctx, error, platform::vbCritical);
-  }
-
   {
-    db::Connection conn;
-    if (!conn.open(databasePath, db::Connection::Mode::Create))
-      return failWith(ctx, conn.lastError(), platform::vbCritical);
+    // A file held elsewhere is refused before anything is built.
+    db::Connection old;
+    if (!lockOldFile(old, databasePath, ctx)) return false;
   }
-  if (CreateStockTables(databasePath, ctx)) return true;
-  DeleteDatabaseFiles(databasePath);
+  const QString newPath = RebuildFilePath(databasePath);
+  if (!createNewFile(newPath, ctx, TableWrite::NewFile)) return false;
+  if (replaceWith(newPath, databasePath, ctx)) return true;
+  DeleteDatabaseFiles(newPath);
   return false;
 }
 
 bool CreateStockTables(const QString& databasePath, const Context& ctx) {
   db::Connection conn;
-  const bool created =
-      conn.open(databasePath, db::Connection::Mode::ReadWrite) && keepJournalInMemoryWhenEmpty(conn) &&
-      conn.beginTransaction() &&
-      conn.executeScript(QStringLiteral("CREATE TABLE Yahoo ("
-                                        "ID INTEGER PRIMARY KEY, "
-                                        "[Date] DATETIME DEFAULT '1900-01-01 00:00:00', "
-                                        "[Open] DOUBLE DEFAULT 0, "
-                                        "High DOUBLE DEFAULT 0, "
-                                        "Low DOUBLE DEFAULT 0, "
-                                        "[Close] DOUBLE DEFAULT 0, "
-                                        "Volume INTEGER DEFAULT 0, "
-                                        "Adj_Close DOUBLE DEFAULT 0);"
-                                        "CREATE TABLE [Parameters] ("
-                                        "ID INTEGER PRIMARY KEY, "
-                                        "YahooName VARCHAR(20) DEFAULT 'N/A' CHECK (length(YahooName) <= 20));")) &&
-      conn.commit();
+  const bool created = conn.open(databasePath, db::Connection::Mode::ReadWrite) && conn.beginTransaction() &&
+                       conn.executeScript(kCreateTables) && conn.commit();
   if (!created) {
     const QString error = conn.lastError();
     conn.close();
@@ -232,87 +475,67 @@ bool CreateStockIndexes(const QString& databasePath, const Context& ctx) {
     const QString error = conn.lastError();
     return failWith(ctx, error, platform::vbCritical);
   }
-  for (const char* table : {"Yahoo", "Parameters"}) {
-    db::Recordset rs;
-    if (!rs.open(QStringLiteral("PRAGMA table_info([%1])").arg(QLatin1String(table)), conn)) {
-      const QString error = rs.lastError();
-      conn.close();
-      return failWith(ctx, error, platform::vbCritical);
-    }
-    int keyColumns = 0;
-    bool idIsKey = false;
-    for (; !rs.eof(); rs.moveNext()) {
-      if (rs.field(QStringLiteral("pk")).toInt() == 0) continue;
-      ++keyColumns;
-      idIsKey = rs.field(QStringLiteral("name")).toString().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 &&
-                rs.field(QStringLiteral("type")).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
-    }
-    if (keyColumns != 1 || !idIsKey) {
-      conn.close();
-      return failWith(ctx, QStringLiteral("The table '%1' has no primary index on ID.").arg(QLatin1String(table)),
-                      platform::vbCritical);
-    }
-  }
-  conn.close();
-  return true;
+  return checkPrimaryIndexes(conn, ctx);
 }
 
 bool ImportCsvToDatabase(const QString& historyFile, const QString& localName, const QString& symbol,
                          const Context& ctx) {
-  if (!IsSafeLocalName(localName)) return failWith(ctx, UnsafeLocalNameText(localName), platform::vbCritical);
+  if (!platform::IsSafeLocalName(localName)) return failWith(ctx, UnsafeLocalNameText(localName), platform::vbCritical);
+  return ImportCsvToDatabaseFile(historyFile, StockDatabasePath(localName, ctx), symbol, ctx);
+}
 
-  db::Connection conn;
-  db::Command insert;
-  QFile file(historyFile);
-  auto fail = [&](QString error) {
-    insert.close();
-    // Rows inserted before the error stay: the transaction is committed, not rolled back.
-    if (conn.inTransaction() && !conn.commit()) conn.rollback();
-    conn.close();
-    file.close();
-    if (!ctx.isServer) ctx.reportProgress(QString());
-    return failWith(ctx, error, platform::vbCritical);
-  };
+bool ImportCsvToDatabaseFile(const QString& historyFile, const QString& databasePath, const QString& symbol,
+                             const Context& ctx) {
+  long rows = 0;
+  return importHistory(historyFile, databasePath, symbol, ctx, false, rows);
+}
 
-  if (!conn.open(StockDatabasePath(localName, ctx), db::Connection::Mode::ReadWrite)) return fail(conn.lastError());
-  if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("%1: %2").arg(historyFile, file.errorString()));
-
-  if (!ctx.isServer) ctx.reportProgress(QStringLiteral(". . .conversing"));
-  if (!conn.beginTransaction()) return fail(conn.lastError());
-
-  // The file is read up to its first carriage return (the real-time step leaves one CR LF at
-  // the very end) and split at LF.
-  QByteArray text = file.readAll();
-  if (file.error() != QFile::NoError) return fail(file.errorString());
-  file.close();
-  if (const qsizetype cr = text.indexOf('\r'); cr >= 0) text.truncate(cr);
-
-  if (!insert.prepare(conn, kInsertRow)) return fail(conn.lastError());
-  Fields fields;
-  RowValues row;
+bool HistoryHasPriceRow(const QString& historyFile) {
+  QByteArray text;
   QString error;
-  for (QByteArrayView rest(text); !rest.isEmpty();) {
-    const qsizetype lf = rest.indexOf('\n');
-    const QByteArrayView line = lf < 0 ? rest : rest.first(lf);
-    rest = lf < 0 ? QByteArrayView() : rest.sliced(lf + 1);
-    if (!splitFields(line, fields)) continue;
-    const QByteArray date = storedDate(fields.at(0));
-    if (date.isEmpty()) continue;
-    if (!rowValues(fields, row, error)) return fail(error);
-    if (!insertRow(insert, date, row)) return fail(conn.lastError());
-  }
-  insert.close();
+  if (!readHistoryText(historyFile, text, error)) return false;
+  // The walk stops at the first accepted line.
+  return !forEachPriceLine(text, [](const QByteArray&, const Fields&) { return false; });
+}
 
-  if (!conn.execute(kInsertParameters, {symbol})) return fail(conn.lastError());
-  if (!ctx.isServer) ctx.reportProgress(QStringLiteral(". . .writing Yahoo name"));
-  if (!conn.commit()) {
-    const QString commitError = conn.lastError();
-    conn.rollback();
-    return fail(commitError);
+RebuildResult RebuildStockDatabase(const QString& historyFile, const QString& localName, const QString& symbol,
+                                   const Context& ctx, const RebuildSteps& steps) {
+  RebuildResult result;
+  if (!HistoryHasPriceRow(historyFile)) {
+    result.failed = RebuildStage::History;
+    return result;
   }
-  conn.close();
-  if (!ctx.isServer) ctx.reportProgress(QString());
-  return true;
+  if (steps.beforeCreation) steps.beforeCreation();
+
+  result.failed = RebuildStage::Creation;
+  const QString path = StockDatabasePath(localName, ctx);
+  if (path.isEmpty()) {
+    failWith(ctx, UnsafeLocalNameText(localName), platform::vbCritical);
+    return result;
+  }
+  {
+    // A file held elsewhere is refused before anything is built.
+    db::Connection old;
+    if (!lockOldFile(old, path, ctx)) return result;
+  }
+  const QString newPath = RebuildFilePath(path);
+  if (!createNewFile(newPath, ctx, TableWrite::NewFileLazy)) return result;
+  if (steps.beforeImport) steps.beforeImport();
+
+  long rows = 0;
+  const bool imported = importHistory(historyFile, newPath, symbol, ctx, true, rows);
+  if (!imported && rows == 0) {
+    DeleteDatabaseFiles(newPath);
+    result.failed = RebuildStage::Import;
+    return result;
+  }
+  if (!replaceWith(newPath, path, ctx)) {
+    DeleteDatabaseFiles(newPath);
+    return result;  // the old file was held when it was to be replaced: as the creation fails
+  }
+  result.replaced = true;
+  result.failed = imported ? RebuildStage::None : RebuildStage::Import;
+  return result;
 }
 
 }  // namespace marketdata

@@ -1,6 +1,5 @@
 #include "queries.h"
 
-#include "core/globals.h"
 #include "marketdata/db.h"
 #include "marketdata/pricedb.h"
 #include "platform/format.h"
@@ -13,6 +12,13 @@ namespace {
 const QString kNullText = QStringLiteral("Invalid use of Null");
 
 }  // namespace
+
+const std::array<QString, 6>& SmaNames() {
+  static const std::array<QString, 6> names{QStringLiteral("SMA(10)"),  QStringLiteral("SMA(25)"),
+                                            QStringLiteral("SMA(50)"),  QStringLiteral("SMA(60)"),
+                                            QStringLiteral("SMA(120)"), QStringLiteral("SMA(180)")};
+  return names;
+}
 
 QString VolumeText(qint64 volume) {
   if (volume == 0) return QStringLiteral("N/A");
@@ -59,8 +65,8 @@ void CalcSmaSet(long referenceId, SmaSet& sma, long recordCount, db::Connection&
 }
 
 double GetIndexCloseOnDate(const QDateTime& day, long& volume, const Context& ctx) {
-  if (mdlGlobal::gstrIndexName.isEmpty()) return 0;
-  const QString path = StockDatabasePath(mdlGlobal::gstrIndexName, ctx);
+  if (ctx.indexName.isEmpty()) return 0;
+  const QString path = StockDatabasePath(ctx.indexName, ctx);
   if (path.isEmpty()) return 0;
   db::Connection conn;
   if (!conn.open(path, db::Connection::Mode::ReadOnly)) return 0;

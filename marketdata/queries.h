@@ -13,10 +13,12 @@ namespace db {
 class Connection;
 }
 
-// The six simple moving averages of closing prices of one day, index i named by
-// mdlGlobal::gstrSmaName[i] (SMA(10), 25, 50, 60, 120, 180); 0 means not available.
+// The six simple moving averages of closing prices of one day, index i named by SmaNames()[i]
+// (SMA(10), 25, 50, 60, 120, 180); 0 means not available.
 using SmaSet = std::array<double, 6>;
 inline constexpr std::array<long, 6> kSmaDays{10, 25, 50, 60, 120, 180};
+// "SMA(10)", "SMA(25)", "SMA(50)", "SMA(60)", "SMA(120)", "SMA(180)".
+const std::array<QString, 6>& SmaNames();
 
 // Volume as shown with a quote: 0 gives "N/A", below 1000 the plain number, from 1000 on the
 // thousands rounded half away from zero and written "#,##0K" (2500 gives "3K").
@@ -38,7 +40,7 @@ void CalcSmaSet(long referenceId, SmaSet& sma, long recordCount, db::Connection&
 
 // The Adj_Close of the index database's row dated exactly `day` (a row with a time of day does
 // not match a bare day), its Volume into `volume`. 0, with `volume` unchanged, when there is no
-// such row, no index name (mdlGlobal::gstrIndexName) or no readable database; no message.
+// such row, no index name (ctx.indexName) or no readable database; no message.
 double GetIndexCloseOnDate(const QDateTime& day, long& volume, const Context& ctx);
 
 // The newest quote of the database of the (trimmed) local name in the data folder, or with a

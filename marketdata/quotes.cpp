@@ -8,10 +8,8 @@
 #include <atomic>
 #include <optional>
 
-#include "core/globals.h"
 #include "marketdata/fetch.h"
 #include "platform/clock.h"
-#include "platform/events.h"
 #include "platform/format.h"
 #include "platform/msgbox.h"
 
@@ -90,7 +88,7 @@ QString JoinFolder(const QString& folder, const QString& name) {
 // The steps of AddRealtimeQuoteToCsv up to a run-time error: false with its description,
 // result holding what was reached.
 bool AddRealtimeRow(const QString& historyPath, const QString& symbol, const QString& tempFolder, const Context& ctx,
-                    const QString& downloaderId, long& result, QString& error) {
+                    long& result, QString& error) {
   QFile history(historyPath);
   if (!history.open(QIODevice::ReadOnly)) {
     error = QStringLiteral("File not found");
@@ -123,15 +121,15 @@ bool AddRealtimeRow(const QString& historyPath, const QString& symbol, const QSt
   }
   if (!(WallClock(newestDay) < WallClock(QDateTime(platform::Today(), QTime(0, 0))))) return true;
 
-  if (ctx.isServer)
-    ctx.reportProgress(symbol + QStringLiteral(". . .get real-time quote. . . from dowloader [") + downloaderId +
-                       QLatin1Char(']'));
+  if (ctx.downloaderId.isEmpty())
+    ctx.progress(QStringLiteral(". . .get real-time quote"));
   else
-    ctx.reportProgress(QStringLiteral(". . .get real-time quote"));
+    ctx.progress(symbol + QStringLiteral(". . .get real-time quote. . . from dowloader [") + ctx.downloaderId +
+                 QLatin1Char(']'));
 
-  const QString quotePath = JoinFolder(tempFolder, RealtimeQuoteFileName(ctx.isServer ? downloaderId : QString()));
+  const QString quotePath = JoinFolder(tempFolder, RealtimeQuoteFileName(ctx.downloaderId));
   if (!GetYahooFileFromInternet(RealtimeQuoteUrl(symbol), quotePath, false, false, ctx)) return true;
-  if (!ctx.isServer) platform::DoEvents();
+  ctx.yield();
 
   QFile quoteFile(quotePath);
   if (!quoteFile.open(QIODevice::ReadOnly)) {
@@ -181,8 +179,8 @@ bool AddRealtimeRow(const QString& historyPath, const QString& symbol, const QSt
     error = kTypeMismatch;
     return false;
   }
-  const long hours = ctx.isServer ? ctx.timeZoneHours : mdlGlobal::glngTimeZoneHours;
-  const QDateTime local = ConvertToLocalTime(QDateTime(quoteDay, *tradeTime), kExchangeOffsetHours, hours);
+  const QDateTime local =
+      ConvertToLocalTime(QDateTime(quoteDay, *tradeTime), kExchangeOffsetHours, ctx.timeZoneHours);
 
   const QString row = platform::FormatDate(local, QStringLiteral("DD-MMM-YY HH:MM AM/PM")) + QLatin1Char(',') +
                       fields.at(5) + QLatin1Char(',') + fields.at(6) + QLatin1Char(',') + fields.at(7) +
@@ -213,48 +211,38 @@ QString RealtimeQuoteFileName(const QString& downloaderId) {
 }
 
 long AddRealtimeQuoteToCsv(const QString& historyPath, const QString& symbol, const QString& tempFolder,
-                           const Context& ctx, const QString& downloaderId) {
+                           const Context& ctx) {
   long result = 0;
   QString error;
-  if (!AddRealtimeRow(historyPath, symbol, tempFolder, ctx, downloaderId, result, error))
+  if (!AddRealtimeRow(historyPath, symbol, tempFolder, ctx, result, error))
     ctx.showMessage(error, platform::vbExclamation | platform::vbOKOnly);
   return result;
-}
-
-long AddRealtimeQuoteToCsv(const QString& historyPath, const QString& symbol, const QString& tempFolder) {
-  return AddRealtimeQuoteToCsv(historyPath, symbol, tempFolder, DefaultContext());
 }
 
 QString ConvertDateFormat(const QString& text, const QString& separator, const Context& ctx, QString* runtimeError) {
   const QStringList parts =
       separator.isEmpty() ? QStringList{text} : text.split(separator, Qt::KeepEmptyParts, Qt::CaseInsensitive);
   if (parts.size() == 3) {
+    // A month that is no number, or no whole number at all ("nan", "inf", 1e300), is a type
+    // mismatch, reported to the caller.
     bool isNumber = false;
     const double monthValue = parts.at(0).trimmed().toDouble(&isNumber);
-    if (!isNumber) {
+    const std::optional<qint64> month = isNumber ? platform::ToWholeNumber(monthValue) : std::nullopt;
+    if (!month) {
       if (runtimeError) *runtimeError = kTypeMismatch;
       return QString();
     }
-    const qint64 month = platform::RoundHalfEven(monthValue);
-    if (month >= 1 && month <= 12)
-      return parts.at(1) + separator + QLatin1String(kMonthAbbreviations[month - 1]) + separator + parts.at(2);
+    if (*month >= 1 && *month <= 12)
+      return parts.at(1) + separator + QLatin1String(kMonthAbbreviations[*month - 1]) + separator + parts.at(2);
   }
   ctx.showMessage(QStringLiteral("Error while convert date format!. "), platform::vbExclamation | platform::vbOKOnly);
   return QString();
-}
-
-QString ConvertDateFormat(const QString& text, const QString& separator) {
-  return ConvertDateFormat(text, separator, DefaultContext());
 }
 
 QDateTime ConvertToLocalTime(const QDateTime& time, long sourceOffsetHours, long timeZoneHours) {
   QDateTime shifted = WallClock(time).addSecs(-qint64(sourceOffsetHours) * 3600).addSecs(-qint64(timeZoneHours) * 3600);
   if (shifted > WallClock(platform::Now())) shifted = shifted.addSecs(-24 * 3600);
   return QDateTime(shifted.date(), shifted.time());
-}
-
-QDateTime ConvertToLocalTime(const QDateTime& time, long sourceOffsetHours) {
-  return ConvertToLocalTime(time, sourceOffsetHours, mdlGlobal::glngTimeZoneHours);
 }
 
 long GetTimeZoneBiasMinutes() {

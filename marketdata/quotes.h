@@ -28,25 +28,25 @@ QString RealtimeQuoteFileName(const QString& downloaderId = QString());
 // Returns 0 when the history is unusable (the service's "Not Found" page, no line feed, an
 // error before the count was known); otherwise the history's line-feed count, plus 1 when the
 // file was rewritten with the row. Errors show their description in a message box (ctx).
-// With ctx.isServer the download server's variant runs: its own quote file per downloaderId,
-// progress text naming the downloader, and ctx.timeZoneHours for the local time.
+// The local time of the row comes from ctx.timeZoneHours. Progress: ". . .get real-time quote"
+// before the quote is fetched (in the download server, ctx.downloaderId set: the symbol and
+// ". . .get real-time quote. . . from dowloader [n]"), and a yield once the quote has arrived.
+// The quote file is RealtimeQuoteFileName(ctx.downloaderId) in tempFolder.
 long AddRealtimeQuoteToCsv(const QString& historyPath, const QString& symbol, const QString& tempFolder,
-                           const Context& ctx, const QString& downloaderId = QString());
-long AddRealtimeQuoteToCsv(const QString& historyPath, const QString& symbol, const QString& tempFolder);
+                           const Context& ctx);
 
 // Month/day/year ("3/14/2008" with "/") becomes day/month abbreviation/year ("14/Mar/2008").
 // A text that is not three parts with a month of 1 to 12 shows "Error while convert date
-// format!. " and gives "". A month part that is not a number gives "" without that warning
-// and, when runtimeError is given, the error's description in it.
+// format!. " and gives "". A month part that is not a number (also one beyond any whole
+// number, "nan" or "inf") gives "" without that warning and, when runtimeError is given, the
+// error's description in it.
 QString ConvertDateFormat(const QString& text, const QString& separator, const Context& ctx,
                           QString* runtimeError = nullptr);
-QString ConvertDateFormat(const QString& text, const QString& separator);
 
 // Shifts a time of a zone sourceOffsetHours from UTC (-5 for the exchange) to the user's local
 // time given as timeZoneHours (UTC minus local, in hours); a result later than now is moved one
-// day back. The two-argument form uses the start-up hours (mdlGlobal::glngTimeZoneHours).
+// day back.
 QDateTime ConvertToLocalTime(const QDateTime& time, long sourceOffsetHours, long timeZoneHours);
-QDateTime ConvertToLocalTime(const QDateTime& time, long sourceOffsetHours);
 
 // Minutes to add to local time to get UTC, from the local zone's standard offset, plus 60
 // inside the daylight-saving window of the exchange. Read once at start-up.

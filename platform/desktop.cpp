@@ -34,8 +34,34 @@ QMessageBox::StandardButton standardButton(int result) {
   }
 }
 
+// A window that stays on top (the splash window while the program starts) would cover a box
+// opened under it and leave the program looking frozen: such a window becomes the box's owner,
+// and the box stays on top as well.
+QWidget* windowOnTop() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    const Qt::WindowType type = w->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip) continue;
+    if (w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return w;
+  }
+  return nullptr;
+}
+
+// Owner for a box: the window on top when there is one, else the active window.
+QWidget* boxOwner() {
+  QWidget* onTop = windowOnTop();
+  return onTop ? onTop : QApplication::activeWindow();
+}
+
+// Shows a box in front of every window of the program, active, so that it takes the clicks.
+void bringToFront(QDialog& box) {
+  if (windowOnTop()) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  box.show();
+  box.raise();
+  box.activateWindow();
+}
+
 int showMessageBox(const MsgBoxRequest& request) {
-  QMessageBox box(QApplication::activeWindow());
+  QMessageBox box(boxOwner());
   box.setWindowTitle(request.title);
   box.setText(request.prompt);
   switch (request.icon()) {
@@ -49,6 +75,7 @@ int showMessageBox(const MsgBoxRequest& request) {
   for (int result : results) box.addButton(standardButton(result));
   box.setDefaultButton(standardButton(request.defaultResult()));
   if (results.contains(vbCancel)) box.setEscapeButton(standardButton(vbCancel));
+  bringToFront(box);
   box.exec();
   const auto clicked = box.standardButton(box.clickedButton());
   for (int result : results)
@@ -57,24 +84,31 @@ int showMessageBox(const MsgBoxRequest& request) {
 }
 
 QString showInputBox(const InputBoxRequest& request) {
-  bool ok = false;
-  const QString text = QInputDialog::getText(QApplication::activeWindow(), request.title, request.prompt,
-                                             QLineEdit::Normal, request.defaultText, &ok);
-  return ok ? text : QString();
+  QInputDialog box(boxOwner());
+  box.setWindowTitle(request.title);
+  box.setLabelText(request.prompt);
+  box.setTextValue(request.defaultText);
+  bringToFront(box);
+  return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 }  // namespace
 
-QString ShowFileDialog(QWidget* parent, const FileDialogRequest& request) {
+FileDialogResult ShowFileDialog(QWidget* parent, const FileDialogRequest& request) {
   if (fileHandler()) return fileHandler()(request);
   switch (request.mode) {
     case FileDialogMode::Open:
-      return QFileDialog::getOpenFileName(parent, request.title, request.directory, request.filter);
-    case FileDialogMode::Save:
-      return QFileDialog::getSaveFileName(parent, request.title, request.directory, request.filter);
+      return FileDialogResult::chosen(
+          QFileDialog::getOpenFileName(parent, request.title, request.directory, request.filter));
+    case FileDialogMode::Save: {
+      const QFileDialog::Options options =
+          request.confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
+      return FileDialogResult::chosen(
+          QFileDialog::getSaveFileName(parent, request.title, request.directory, request.filter, nullptr, options));
+    }
     case FileDialogMode::Folder:
-      return QFileDialog::getExistingDirectory(parent, request.title, request.directory);
+      return FileDialogResult::chosen(QFileDialog::getExistingDirectory(parent, request.title, request.directory));
   }
-  return QString();
+  return FileDialogResult::chosen(QString());
 }
 
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler) {
@@ -98,5 +132,23 @@ void InstallWidgetMessageBoxes() {
   SetMsgBoxHandler(showMessageBox);
   SetInputBoxHandler(showInputBox);
 }
+
+FileDialogScript::FileDialogScript() {
+  m_prev = SetFileDialogHandler([this](const FileDialogRequest& request) {
+    m_shown.append(request);
+    return m_answers.isEmpty() ? FileDialogResult::chosen(QString()) : m_answers.takeFirst();
+  });
+}
+
+FileDialogScript::~FileDialogScript() { SetFileDialogHandler(m_prev); }
+
+PageOpenerScript::PageOpenerScript() {
+  m_prev = SetOpenUrlHandler([this](const QUrl& url) {
+    m_opened.append(url);
+    return m_answers.isEmpty() ? true : m_answers.takeFirst();
+  });
+}
+
+PageOpenerScript::~PageOpenerScript() { SetOpenUrlHandler(m_prev); }
 
 }  // namespace platform

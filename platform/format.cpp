@@ -2,8 +2,12 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
+
+#include "clock.h"
 
 namespace platform {
 
@@ -47,7 +51,9 @@ bool isNumberChar(QChar c) { return c == u'0' || c == u'#' || c == u',' || c == 
 
 }  // namespace
 
-QString Format(double value, const QString& pattern) {
+QString Format(double value, const QString& pattern) { return Format(value, pattern, QLocale()); }
+
+QString Format(double value, const QString& pattern, const QLocale& locale) {
   if (std::isnan(value)) return QStringLiteral("NaN");
   // Split the pattern into the literal text around the first run of number characters.
   int start = -1;
@@ -85,7 +91,6 @@ QString Format(double value, const QString& pattern) {
   while (int(fracDigits.size()) > minDecimals && !fracDigits.empty() && fracDigits.back() == '0') fracDigits.pop_back();
   while (int(intDigits.size()) < minIntDigits) intDigits.insert(intDigits.begin(), '0');
 
-  const QLocale locale;
   QString intText = QString::fromStdString(intDigits);
   if (grouping) {
     const QString sep = locale.groupSeparator();
@@ -103,8 +108,9 @@ QString Format(double value, const QString& pattern) {
 
 QString FormatDate(const QDate& value, const QString& pattern) { return FormatDate(QDateTime(value, QTime(0, 0)), pattern); }
 
-QString FormatDate(const QDateTime& value, const QString& pattern) {
-  const QLocale locale;
+QString FormatDate(const QDateTime& value, const QString& pattern) { return FormatDate(value, pattern, QLocale()); }
+
+QString FormatDate(const QDateTime& value, const QString& pattern, const QLocale& locale) {
   const QDate d = value.date();
   const QTime t = value.time();
   const bool twelveHour = pattern.contains(QLatin1String("AM/PM"), Qt::CaseInsensitive) ||
@@ -195,7 +201,26 @@ QString FormatDate(const QDateTime& value, const QString& pattern) {
   return out;
 }
 
-qint64 RoundHalfEven(double value) { return qint64(std::nearbyint(value)); }
+std::optional<qint64> ToWholeNumber(double value) {
+  // Both limits are powers of two and exact as doubles; the range check comes before the
+  // conversion, which is undefined for values outside it.
+  constexpr double kLowest = -9223372036854775808.0;  // -2^63
+  constexpr double kBeyond = 9223372036854775808.0;   // 2^63
+  const double whole = std::nearbyint(value);
+  if (!(whole >= kLowest && whole < kBeyond)) return std::nullopt;
+  return qint64(whole);
+}
+
+std::optional<qint64> WholeNumberOf(const QString& text) {
+  if (!IsNumeric(text)) return std::nullopt;
+  return ToWholeNumber(Val(text));
+}
+
+qint64 RoundHalfEven(double value) {
+  if (const std::optional<qint64> whole = ToWholeNumber(value)) return *whole;
+  if (std::isnan(value)) return 0;
+  return value < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+}
 
 double RoundHalfAway(double value, int decimals) {
   std::string intPart, fracPart;
@@ -206,11 +231,17 @@ double RoundHalfAway(double value, int decimals) {
   return value < 0 ? -out : out;
 }
 
-int ExpandTwoDigitYear(int yy) { return yy < 30 ? 2000 + yy : 1900 + yy; }
+int ExpandTwoDigitYear(int yy, int currentYear) {
+  const int last = std::max(2029, currentYear + 20);
+  const int year = last / 100 * 100 + yy;
+  return year > last ? year - 100 : year;
+}
+
+int ExpandTwoDigitYear(int yy) { return ExpandTwoDigitYear(yy, Today().year()); }
 
 namespace {
 
-int monthFromName(const QString& name) {
+int monthFromNameOf(const QString& name) {
   const QString lower = name.toLower();
   const QLocale locales[] = {QLocale(), QLocale::c()};
   for (const QLocale& locale : locales)
@@ -273,11 +304,11 @@ QDateTime ParseDate(const QString& input) {
     date = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     timeText = m.captured(4);
   } else if (auto m2 = named.match(text); m2.hasMatch()) {
-    const int month = monthFromName(m2.captured(2).remove(u'.'));
+    const int month = monthFromNameOf(m2.captured(2).remove(u'.'));
     if (month) date = QDate(fullYear(m2.captured(3)), month, m2.captured(1).toInt());
     timeText = m2.captured(4);
   } else if (auto m3 = namedFirst.match(text); m3.hasMatch()) {
-    const int month = monthFromName(m3.captured(1).remove(u'.'));
+    const int month = monthFromNameOf(m3.captured(1).remove(u'.'));
     if (month) date = QDate(fullYear(m3.captured(3)), month, m3.captured(2).toInt());
     timeText = m3.captured(4);
   } else if (auto m4 = numeric.match(text); m4.hasMatch()) {
@@ -302,6 +333,8 @@ QDateTime ParseDate(const QString& input) {
 }
 
 bool IsDate(const QString& text) { return ParseDate(text).isValid(); }
+
+int MonthFromName(const QString& name) { return monthFromNameOf(name); }
 
 bool IsNumeric(const QString& text) {
   static const QRegularExpression re(

@@ -12,7 +12,6 @@
 
 #include "analysis/candlestick.h"
 #include "analysis/markerrules.h"
-#include "core/globals.h"
 
 using namespace mdlGlobal;
 
@@ -141,7 +140,6 @@ void BM_AllTests(benchmark::State& state) {
 }
 
 void BM_AllTestsAndRating(benchmark::State& state) {
-  InitGlobals();
   const std::vector<Window>& data = windows();
   const QStringList& strength = strengthRules();
   const QStringList weak{QString()};
@@ -162,7 +160,6 @@ void BM_AllTestsAndRating(benchmark::State& state) {
 
 // The rating alone, on a fixed code list that reaches every rule.
 void BM_RatingTenRules(benchmark::State& state) {
-  InitGlobals();
   const std::vector<Window>& data = windows();
   const QStringList& strength = strengthRules();
   const QStringList weak{QString()};

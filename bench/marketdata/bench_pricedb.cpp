@@ -1,11 +1,15 @@
-// Building and importing the price database of one security from a 540-row history:
-// - BuildAndImport: the four procedures (create the file, its tables, check the indexes,
+// Building and importing the price database of one security from a 540-row history, with the
+// history's dates in both styles the quote services write ("2008-03-14" and "14-Mar-08"):
+// - BuildAndImport/<style>: the four procedures (create the file, its tables, check the indexes,
 //   import), each with its own connection, on a history file already on disk.
+// - Rebuild/<style>: the rebuild step every download takes (check the history, build the new
+//   database beside the old one, import, rename it over the old one).
 // - BareSqliteLoop: the floor for the same work, straight on the sqlite3 C API: replace the
 //   file, create both tables and insert the same (already parsed) rows with one prepared
-//   statement inside one transaction. SQLite's default durability in both: every commit is
+//   statement inside one transaction. SQLite's default durability in all: every commit is
 //   flushed to the disk before it returns.
-// - FetchBuildAndImport: the history fetched from the local sample quote service first.
+// - FetchAndRebuild: the history fetched from the local sample quote service first.
+// Targets: BuildAndImport and Rebuild within 1.5 times BareSqliteLoop, in both styles.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -14,7 +18,6 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "core/globals.h"
 #include "marketdata/context.h"
 #include "marketdata/fetch.h"
 #include "marketdata/pricedb.h"
@@ -36,14 +39,21 @@ QDate OldestDay() {
   return d;
 }
 
-QByteArray History() {
-  return samplequotes::SampleQuoteServer::HistoryCsv(QStringLiteral("ABC"), OldestDay(), kNewestDay);
+QByteArray History(samplequotes::DateStyle style = samplequotes::DateStyle::Iso) {
+  return samplequotes::SampleQuoteServer::HistoryCsv(QStringLiteral("ABC"), OldestDay(), kNewestDay, style);
+}
+
+samplequotes::DateStyle StyleOf(const benchmark::State& state) {
+  return state.range(0) == 0 ? samplequotes::DateStyle::Iso : samplequotes::DateStyle::DayMonthYear;
+}
+
+void NameStyles(benchmark::internal::Benchmark* b) {
+  b->ArgName("dmy")->Arg(0)->Arg(1);
 }
 
 marketdata::Context MakeContext(const QString& folder) {
-  mdlGlobal::InitGlobals();
   marketdata::Context ctx;
-  ctx.messageTitle = mdlGlobal::gstrSoftwareTitle;
+  ctx.messageTitle = QStringLiteral("Vantrel");
   ctx.workingFolder = folder;
   ctx.fetchTimeoutMs = 10000;
   return ctx;
@@ -63,7 +73,7 @@ void BM_BuildAndImport(benchmark::State& state) {
   QTemporaryDir dir;
   const marketdata::Context ctx = MakeContext(dir.path());
   const QString csv = dir.filePath(QStringLiteral("ABC.csv"));
-  const QByteArray history = History();
+  const QByteArray history = History(StyleOf(state));
   if (history.count('\n') != kRows + 1 || !WriteFile(csv, history)) {
     state.SkipWithError("no history");
     return;
@@ -76,7 +86,30 @@ void BM_BuildAndImport(benchmark::State& state) {
   }
   state.counters["rows"] = kRows;
 }
-BENCHMARK(BM_BuildAndImport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildAndImport)->Apply(NameStyles)->Unit(benchmark::kMillisecond);
+
+bool Rebuild(const QString& csv, const marketdata::Context& ctx) {
+  return marketdata::RebuildStockDatabase(csv, QStringLiteral("ABC"), QStringLiteral("ABC"), ctx).ok();
+}
+
+void BM_Rebuild(benchmark::State& state) {
+  QTemporaryDir dir;
+  const marketdata::Context ctx = MakeContext(dir.path());
+  const QString csv = dir.filePath(QStringLiteral("ABC.csv"));
+  const QByteArray history = History(StyleOf(state));
+  if (history.count('\n') != kRows + 1 || !WriteFile(csv, history)) {
+    state.SkipWithError("no history");
+    return;
+  }
+  for (auto _ : state) {
+    if (!Rebuild(csv, ctx)) {
+      state.SkipWithError("rebuild failed");
+      return;
+    }
+  }
+  state.counters["rows"] = kRows;
+}
+BENCHMARK(BM_Rebuild)->Apply(NameStyles)->Unit(benchmark::kMillisecond);
 
 struct ParsedRow {
   QByteArray date;
@@ -139,7 +172,7 @@ void BM_BareSqliteLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSqliteLoop)->Unit(benchmark::kMillisecond);
 
-void BM_FetchBuildAndImport(benchmark::State& state) {
+void BM_FetchAndRebuild(benchmark::State& state) {
   QTemporaryDir dir;
   const marketdata::Context ctx = MakeContext(dir.path());
   samplequotes::SampleQuoteServer server;
@@ -162,15 +195,15 @@ void BM_FetchBuildAndImport(benchmark::State& state) {
       marketdata::HistoryUrl(urlTemplate, QStringLiteral("ABC"), marketdata::SymbolEscaping::DownloadRun);
   const QString csv = dir.filePath(QStringLiteral("ABC.csv"));
   for (auto _ : state) {
-    if (!marketdata::GetYahooFileFromInternet(url, csv, false, false, ctx) || !BuildAndImport(csv, ctx)) {
-      state.SkipWithError("fetch, build or import failed");
+    if (!marketdata::GetYahooFileFromInternet(url, csv, false, false, ctx) || !Rebuild(csv, ctx)) {
+      state.SkipWithError("fetch or rebuild failed");
       break;
     }
   }
   server.stop();
   state.counters["rows"] = kRows;
 }
-BENCHMARK(BM_FetchBuildAndImport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FetchAndRebuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

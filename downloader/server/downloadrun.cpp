@@ -1,7 +1,7 @@
 // The download run of one Downloader object: checks the properties the client set, then takes
 // the entries of its share of the stock list one after the other: fetches the price history,
-// adds today's real-time row, rebuilds the price database, imports the rows and, for the index
-// entry, reports the index status line. Every step is reported through Status, a refusal or a
+// adds today's real-time row, rebuilds the price database from it and, for the index entry,
+// reports the index status line. Every step is reported through Status, a refusal or a
 // breakdown through Error.
 #include "core/globals.h"
 #include "core/stocklistfile.h"
@@ -10,6 +10,7 @@
 #include "marketdata/fetch.h"
 #include "marketdata/pricedb.h"
 #include "marketdata/quotes.h"
+#include "platform/localname.h"
 #include "platform/msgbox.h"
 #include "serverdownloader.h"
 
@@ -25,15 +26,6 @@ bool IsNumeric(const QString& text) {
   const QString trimmed = text.trimmed();
   trimmed.toDouble(&ok);
   return ok && !trimmed.isEmpty();
-}
-
-QString FromDownloader(const QString& localName, const char* step, const QString& id) {
-  return localName + QLatin1String(step) + QStringLiteral(" from dowloader [") + id + QLatin1Char(']');
-}
-
-QString FailureText(const QString& localName, const QString& symbol, const char* what, const QString& id) {
-  return localName + QLatin1Char('\t') + QLatin1Char('(') + symbol + QStringLiteral(") <===") + QLatin1String(what) +
-         id + QLatin1Char(']');
 }
 
 // Local name, TAB, "(" symbol ")", blanks up to 15 characters for the symbol, the count.
@@ -81,16 +73,34 @@ void Downloader::DownloadStockList() {
   }
 
   marketdata::Context ctx;
-  ctx.isServer = true;
   ctx.messageTitle = msgTitle;
   ctx.workingFolder = mdlGlobal::GetFolderPath(workingFolder);
   ctx.timeZoneHours = timeZone;
-  ctx.progress = [this](const QString& text) { m_sink.Status(0, text, 0); };
+  ctx.downloaderId = downloaderId;
   ctx.msgBox = [this, msgTitle](const QString& prompt, int style) { return m_sink.MsgBox(prompt, style, msgTitle); };
+  ctx.onProgress = [this](const QString& text) { m_sink.Status(0, text, 0); };
+  ctx.onStopRequested = [this] { return mIsStopRequested.load(); };
+  // The client's requests reach the object at any time (the stop request is an atomic flag),
+  // so the pauses of the run let nothing else in: ctx.onYield stays empty.
+
+  auto failed = [&](const QString& localName, const QString& symbol, const char* what) {
+    m_sink.Status(2,
+                  localName + QLatin1Char('\t') + QLatin1Char('(') + symbol + QStringLiteral(") <===") +
+                      QLatin1String(what) + downloaderId + QLatin1Char(']'),
+                  0);
+  };
+  auto progress = [&](const QString& localName, const char* step) {
+    m_sink.Status(
+        0, localName + QLatin1String(step) + QStringLiteral(" from dowloader [") + downloaderId + QLatin1Char(']'), 0);
+  };
+  const char* const kDownloadError = "Unknown Yahoo Download Error (dowloader [";
+  const char* const kCreateError = "Unable create local database dowloader [";
+  const char* const kImportError = "Unable import CSV data to database format fromdowloader [";
 
   const qsizetype upper = list.size() - 1;
   for (qsizetype i = 0; i <= upper; ++i) {
-    if (mIsStopRequested) break;
+    // A stop request is seen here, before the next entry; the entry in progress has completed.
+    if (ctx.stopRequested()) break;
 
     const QStringList parts = list.at(i).split(QLatin1Char(':'));
     if (parts.size() < 3) {
@@ -102,51 +112,67 @@ void Downloader::DownloadStockList() {
     const QString address = marketdata::HistoryUrl(url, symbol, marketdata::SymbolEscaping::DownloadRun);
     const QString historyFile = tempFolder + localName + QStringLiteral(".CSV");
 
-    m_sink.Status(0, FromDownloader(localName, " . . .being import. . .", downloaderId), 0);
+    progress(localName, " . . .being import. . .");
     [&] {
-      if (!marketdata::IsSafeLocalName(localName)) {
-        // The name would leave the temporary and the data folder: nothing is fetched or built.
+      if (!platform::IsSafeLocalName(localName)) {
+        // The name would leave the temporary folder and the data folder: nothing is fetched
+        // or built under it.
         ctx.showMessage(marketdata::UnsafeLocalNameText(localName), platform::vbCritical | platform::vbOKOnly);
-        m_sink.Status(2, FailureText(localName, symbol, "Unable create local database dowloader [", downloaderId), 0);
+        failed(localName, symbol, kCreateError);
         return;
       }
-      // A failed fetch is a failure of the entry like a failed real-time step.
+      // A failed fetch is a failure of the entry, logged and counted like a failed real-time
+      // step.
       if (!marketdata::GetYahooFileFromInternet(address, historyFile, false, false, ctx)) {
-        m_sink.Status(2, FailureText(localName, symbol, "Unknown Yahoo Download Error (dowloader [", downloaderId), 0);
+        failed(localName, symbol, kDownloadError);
         return;
       }
-      const long count = marketdata::AddRealtimeQuoteToCsv(historyFile, symbol, tempFolder, ctx, downloaderId);
+      ctx.yield();
+      const long count = marketdata::AddRealtimeQuoteToCsv(historyFile, symbol, tempFolder, ctx);
       if (count < 1) {
-        m_sink.Status(2, FailureText(localName, symbol, "Unknown Yahoo Download Error (dowloader [", downloaderId), 0);
+        failed(localName, symbol, kDownloadError);
         return;
       }
-      m_sink.Status(1, DownloadedText(localName, symbol, count), 0);
-      m_sink.Status(0, FromDownloader(localName, " . . .creating database. . .", downloaderId), 0);
-      if (!marketdata::CreateStockDatabase(marketdata::StockDatabasePath(localName, ctx), ctx)) {
-        m_sink.Status(2, FailureText(localName, symbol, "Unable create local database dowloader [", downloaderId), 0);
-        return;
+
+      // The database is built beside the old one and replaces it only when it holds prices.
+      marketdata::RebuildSteps steps;
+      steps.beforeCreation = [&] {
+        m_sink.Status(1, DownloadedText(localName, symbol, count), 0);
+        progress(localName, " . . .creating database. . .");
+      };
+      steps.beforeImport = [&] { progress(localName, " . . .coversing CSV to MDB. . ."); };
+      const marketdata::RebuildResult rebuilt =
+          marketdata::RebuildStockDatabase(historyFile, localName, symbol, ctx, steps);
+      switch (rebuilt.failed) {
+        case marketdata::RebuildStage::None:
+          break;
+        case marketdata::RebuildStage::History:
+          // Nothing that reads as a price row came: a download failure, not a downloaded
+          // security, and the old database stays.
+          failed(localName, symbol, kDownloadError);
+          return;
+        case marketdata::RebuildStage::Creation:
+          failed(localName, symbol, kCreateError);
+          return;
+        case marketdata::RebuildStage::Import:
+          failed(localName, symbol, kImportError);
+          return;
       }
-      m_sink.Status(0, FromDownloader(localName, " . . .coversing CSV to MDB. . .", downloaderId), 0);
-      if (!marketdata::ImportCsvToDatabase(historyFile, localName, symbol, ctx)) {
-        m_sink.Status(
-            2,
-            FailureText(localName, symbol, "Unable import CSV data to database format fromdowloader [", downloaderId),
-            0);
-        return;
-      }
+
       if (localName.startsWith(QLatin1Char('^'))) {
-        m_sink.Status(0, FromDownloader(localName, " . . .is Index and being calculate delta index. . .", downloaderId),
-                      0);
+        progress(localName, " . . .is Index and being calculate delta index. . .");
         long color = 0;
         const QString line = marketdata::CalculateDeltaIndex(localName, color, ctx);
         if (!line.isEmpty()) m_sink.Status(3, line, color);
       }
     }();
     m_sink.Status(4, QString(), 0);
+    ctx.yield();
   }
 
   m_sink.Status(9, QString(), 0);
   mIsStopRequested = false;
+  ctx.yield();
 }
 
 }  // namespace dlserver

@@ -85,9 +85,13 @@ void TestCandlestick::patternTests_data() {
   QTest::newRow("BE+ H0 = H1") << "Engulfing" << Prices{10, 9, 8.5, 10.5, 8.8, 10.2, 8.4, 10.5} << "";
   QTest::newRow("BE+ L0 = L1") << "Engulfing" << Prices{10, 9, 8.5, 10.5, 8.8, 10.2, 8.5, 10.6} << "";
   QTest::newRow("BE+ C0 = O1") << "Engulfing" << Prices{10, 9, 8.5, 10.5, 8.8, 10, 8.4, 10.6} << "";
+  QTest::newRow("BE+ O0 = C1") << "Engulfing" << Prices{10, 9, 8.5, 10.5, 9, 10.2, 8.4, 10.6} << "";
   QTest::newRow("BE+ white marubozu") << "Engulfing" << Prices{10, 9, 8.5, 10.5, 8.4, 10.6, 8.4, 10.6} << "";
   QTest::newRow("BE-") << "Engulfing" << Prices{9, 10, 8.5, 10.5, 10.2, 8.8, 8.4, 10.6} << "BE-";
   QTest::newRow("BE- after doji") << "Engulfing" << Prices{9.5, 9.5, 9, 10, 9.6, 9.4, 8.9, 10.1} << "BE-";
+  QTest::newRow("BE- H0 = H1") << "Engulfing" << Prices{9, 10, 8.5, 10.5, 10.2, 8.8, 8.4, 10.5} << "";
+  QTest::newRow("BE- L0 = L1") << "Engulfing" << Prices{9, 10, 8.5, 10.5, 10.2, 8.8, 8.5, 10.6} << "";
+  QTest::newRow("BE- C0 = O1") << "Engulfing" << Prices{9, 10, 8.5, 10.5, 10.2, 9, 8.4, 10.6} << "";
   QTest::newRow("BE- O0 = C1") << "Engulfing" << Prices{9, 10, 8.5, 10.5, 10, 8.8, 8.4, 10.6} << "";
   QTest::newRow("BE- black marubozu") << "Engulfing" << Prices{9, 10, 8.5, 10.5, 10.6, 8.4, 8.4, 10.6} << "";
   QTest::newRow("two white bars") << "Engulfing" << Prices{9, 10, 8.5, 10.5, 8.8, 10.2, 8.4, 10.6} << "";
@@ -97,6 +101,7 @@ void TestCandlestick::patternTests_data() {
   QTest::newRow("BK+ equal opens") << "Kicking" << Prices{10, 9, 9, 10, 10, 11, 10, 11} << "";
   QTest::newRow("BK+ after plain black") << "Kicking" << Prices{10, 9, 8.5, 10, 10.5, 11, 10.5, 11} << "";
   QTest::newRow("BK-") << "Kicking" << Prices{9, 10, 9, 10, 8.5, 8, 8, 8.5} << "BK-";
+  QTest::newRow("BK- equal opens") << "Kicking" << Prices{9, 10, 9, 10, 9, 8, 8, 9} << "";
   QTest::newRow("BK- before plain black") << "Kicking" << Prices{9, 10, 9, 10, 8.5, 8, 7.9, 8.5} << "";
 
   // PiercingDarkCloud: O1, C1, O0, C0, L1, H1
@@ -106,9 +111,12 @@ void TestCandlestick::patternTests_data() {
   QTest::newRow("PL midpoint in doubles") << "PiercingDarkCloud" << Prices{1, 0.07, 0.05, 0.535, 0.06, 1.05} << "PL ";
   QTest::newRow("PL open on low") << "PiercingDarkCloud" << Prices{10, 8, 7.5, 9.5, 7.5, 10.5} << "";
   QTest::newRow("PL close on high") << "PiercingDarkCloud" << Prices{10, 8, 7, 10.5, 7.5, 10.5} << "";
+  QTest::newRow("PL day 1 without body") << "PiercingDarkCloud" << Prices{9, 9, 7, 9.5, 7.5, 10.5} << "";
   QTest::newRow("DCC") << "PiercingDarkCloud" << Prices{8, 10, 11, 8.5, 7.5, 10.5} << "DCC";
   QTest::newRow("DCC close on midpoint") << "PiercingDarkCloud" << Prices{8, 10, 11, 9, 7.5, 10.5} << "";
   QTest::newRow("DCC open on high") << "PiercingDarkCloud" << Prices{8, 10, 10.5, 8.5, 7.5, 10.5} << "";
+  QTest::newRow("DCC close on low") << "PiercingDarkCloud" << Prices{8, 10, 11, 7.5, 7.5, 10.5} << "";
+  QTest::newRow("DCC day 1 without body") << "PiercingDarkCloud" << Prices{9, 9, 11, 8.5, 7.5, 10.5} << "";
 
   // Star: C2, O2, L1, L2, H1, H2, O0, C0, H0, L0
   QTest::newRow("MS L0 = H1") << "Star" << Prices{10, 12, 8, 9.5, 9, 12.5, 9.2, 11, 11.2, 9} << "MS ";
@@ -117,6 +125,7 @@ void TestCandlestick::patternTests_data() {
   QTest::newRow("MS white marubozu") << "Star" << Prices{10, 12, 8, 9.5, 9, 12.5, 9.2, 11, 11, 9.2} << "";
   QTest::newRow("ES H0 = L1") << "Star" << Prices{12, 10, 13, 9.5, 14, 12.5, 12.8, 11, 13, 10.8} << "ES ";
   QTest::newRow("ES L1 = H2") << "Star" << Prices{12, 10, 12.5, 9.5, 14, 12.5, 12.4, 11, 12.5, 10.8} << "";
+  QTest::newRow("ES H0 above L1") << "Star" << Prices{12, 10, 13, 9.5, 14, 12.5, 12.8, 11, 13.1, 10.8} << "";
   QTest::newRow("doji day 2") << "Star" << Prices{10, 10, 8, 9.5, 9, 12.5, 9.2, 11, 11.2, 9} << "";
 
   // Reversal: L0, L1, C0, C1, H0, H1
@@ -125,19 +134,29 @@ void TestCandlestick::patternTests_data() {
   QTest::newRow("outside bar, equal closes") << "Reversal" << Prices{8, 9, 10, 10, 12, 11} << "";
   QTest::newRow("R+ high not above") << "Reversal" << Prices{8, 9, 11, 10, 11, 11} << "R+ ";
   QTest::newRow("R- low not below") << "Reversal" << Prices{9, 9, 9, 10, 12, 11} << "R- ";
+  QTest::newRow("up, lows equal") << "Reversal" << Prices{9, 9, 11, 10, 12, 11} << "";
+  QTest::newRow("down, highs equal") << "Reversal" << Prices{8, 9, 9, 10, 11, 11} << "";
   QTest::newRow("inside bar") << "Reversal" << Prices{9.5, 9, 11, 10, 10.5, 11} << "";
 
   // ThreeCloses: C0, C1, C2
   QTest::newRow("3L-") << "ThreeCloses" << Prices{9, 10, 11} << "3L-";
   QTest::newRow("3H+") << "ThreeCloses" << Prices{11, 10, 9} << "3H+";
   QTest::newRow("equal closes") << "ThreeCloses" << Prices{11, 10, 10} << "";
+  QTest::newRow("3H+ C0 = C1") << "ThreeCloses" << Prices{10, 10, 9} << "";
+  QTest::newRow("3L- C0 = C1") << "ThreeCloses" << Prices{10, 10, 11} << "";
+  QTest::newRow("3L- C1 = C2") << "ThreeCloses" << Prices{9, 10, 10} << "";
 
   // Harami: C1, O1, O0, C0
   QTest::newRow("HL-") << "Harami" << Prices{20, 10, 15.5, 15} << "HL-";
   QTest::newRow("HL- body a tenth") << "Harami" << Prices{20, 10, 16, 15} << "";
   QTest::newRow("HL- open on close") << "Harami" << Prices{20, 10, 20, 19.5} << "";
+  QTest::newRow("HL- close on open") << "Harami" << Prices{20, 10, 10.5, 10} << "";
+  QTest::newRow("HL- doji day 0") << "Harami" << Prices{20, 10, 15, 15} << "";
   QTest::newRow("HL+") << "Harami" << Prices{10, 20, 15, 15.5} << "HL+";
   QTest::newRow("HL+ body a tenth") << "Harami" << Prices{10, 20, 15, 16} << "";
+  QTest::newRow("HL+ open on close") << "Harami" << Prices{10, 20, 10, 10.5} << "";
+  QTest::newRow("HL+ close on open") << "Harami" << Prices{10, 20, 19.5, 20} << "";
+  QTest::newRow("HL+ doji day 0") << "Harami" << Prices{10, 20, 15, 15} << "";
   // In doubles 0.1 * (0.4 - 0.1) is just above 0.23 - 0.2: no tolerance hides the difference.
   QTest::newRow("HL+ doubles, no tolerance") << "Harami" << Prices{0.1, 0.4, 0.2, 0.23} << "HL+";
 
@@ -152,6 +171,8 @@ void TestCandlestick::patternTests_data() {
   QTest::newRow("TWT highs differ") << "Tweezers" << Prices{11.5, 10.5, 10, 11, 10.2, 12.01, 9.5, 12} << "";
   QTest::newRow("TWT L0 = O1") << "Tweezers" << Prices{11.5, 10.5, 10, 11, 10, 12, 9.5, 12} << "";
   QTest::newRow("TWB") << "Tweezers" << Prices{9.5, 10.5, 11, 10, 9, 10.8, 9, 11.5} << "TWB";
+  QTest::newRow("TWB lows differ") << "Tweezers" << Prices{9.5, 10.5, 11, 10, 8.99, 10.8, 9, 11.5} << "";
+  QTest::newRow("TWB H0 = O1") << "Tweezers" << Prices{9.5, 10.5, 11, 10, 9, 11, 9, 11.5} << "";
   QTest::newRow("TWB white marubozu") << "Tweezers" << Prices{9, 10.8, 11, 10, 9, 10.8, 9, 11.5} << "";
   QTest::newRow("white marubozu day 1") << "Tweezers" << Prices{11.5, 10.5, 10, 12, 10.2, 12, 10, 12} << "";
 
@@ -159,6 +180,8 @@ void TestCandlestick::patternTests_data() {
   QTest::newRow("TCs") << "TwoCrows" << Prices{16, 15, 17, 10, 18, 16} << "TCs";
   QTest::newRow("TCs equal black bodies") << "TwoCrows" << Prices{16, 15, 17, 10, 17.5, 16.5} << "";
   QTest::newRow("TCs day 0 closes on C2") << "TwoCrows" << Prices{16, 15, 17, 10, 18, 15} << "";
+  QTest::newRow("TCs day 1 closes on C2") << "TwoCrows" << Prices{15, 15, 17, 10, 18.5, 16} << "";
+  QTest::newRow("TCs day 1 without body") << "TwoCrows" << Prices{16, 15, 16, 10, 18, 16} << "";
   QTest::newRow("TCs day 0 body as long as day 2") << "TwoCrows" << Prices{16, 15, 17, 10, 21, 16} << "";
 }
 

@@ -27,7 +27,7 @@ std::array<double, 6> smaSet(const Sma& values) {
 void storeAndLoad(const QString& strength, const QString& weak, QStringList& strengthRules, QStringList& weakRules) {
   QVERIFY(RegWriteExpandString(gstrRegistryRoot + QStringLiteral("Marker\\Strength"), strength));
   QVERIFY(RegWriteExpandString(gstrRegistryRoot + QStringLiteral("Marker\\Weak"), weak));
-  LoadMarkerRules(strengthRules, weakRules);
+  LoadMarkerRules(strengthRules, weakRules, gstrRegistryRoot);
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ void TestMarkerRules::loadMarkerRules() {
 void TestMarkerRules::loadWithNothingStored() {
   testsupport::TestEnv fresh;  // a settings file with no marker values
   QStringList strength{"stale"}, weak{"stale"};
-  LoadMarkerRules(strength, weak);
+  LoadMarkerRules(strength, weak, gstrRegistryRoot);
   QCOMPARE(strength, QStringList{""});
   QCOMPARE(weak, QStringList{""});
 }

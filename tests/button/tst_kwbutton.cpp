@@ -216,9 +216,13 @@ void TestKwButton::mouseClicks() {
   // The right button does not click.
   QTest::mouseClick(&b, Qt::RightButton, {}, QPoint(2, 2));
   QCOMPARE(spy.count(), 2);
-  // A double click (press, release, press + double-click event, release) is one click, not two.
-  QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(2, 2));
+  // A double click is one click, not two: the events a real one sends are press, release,
+  // press, double-click and release.
+  QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(2, 2));
+  QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(2, 2));
+  QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(2, 2));
   QTest::mouseDClick(&b, Qt::LeftButton, {}, QPoint(2, 2));
+  QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(2, 2));
   QCOMPARE(spy.count(), 3);
 
   b.setEnabled(false);

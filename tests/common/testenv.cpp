@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "core/globals.h"
 
 namespace testsupport {
@@ -24,6 +28,38 @@ TestEnv::~TestEnv() {
     qputenv("VANTREL_REGISTRY_FILE", m_prevRegistryEnv);
   else
     qunsetenv("VANTREL_REGISTRY_FILE");
+}
+
+namespace {
+
+constexpr unsigned kOverrideCaps = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+
+bool ThreadCaps(__user_cap_data_struct (&data)[2]) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  return syscall(SYS_capget, &header, data) == 0;
+}
+
+bool SetThreadCaps(__user_cap_data_struct (&data)[2]) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  return syscall(SYS_capset, &header, data) == 0;
+}
+
+}  // namespace
+
+PermissionsBind::PermissionsBind() {
+  __user_cap_data_struct data[2]{};
+  if (!ThreadCaps(data) || (data[0].effective & kOverrideCaps) == 0) return;
+  m_effective = data[0].effective;
+  data[0].effective &= ~kOverrideCaps;
+  m_dropped = SetThreadCaps(data);
+}
+
+PermissionsBind::~PermissionsBind() {
+  if (!m_dropped) return;
+  __user_cap_data_struct data[2]{};
+  if (!ThreadCaps(data)) return;
+  data[0].effective = m_effective;
+  SetThreadCaps(data);
 }
 
 QByteArray ReadFile(const QString& path) {

@@ -11,6 +11,22 @@ namespace testsupport {
 // never passes for an empty one.
 QByteArray ReadFile(const QString& path);
 
+// While alive, file and folder permissions bind the calling thread even when it runs as root:
+// the capabilities that let root write into read-only folders and read unreadable files are
+// taken out of the thread's effective set, and given back at the end. Without them a test of
+// a failed write would pass for the wrong reason, or not run at all, under a root CI.
+class PermissionsBind {
+ public:
+  PermissionsBind();
+  ~PermissionsBind();
+  PermissionsBind(const PermissionsBind&) = delete;
+  PermissionsBind& operator=(const PermissionsBind&) = delete;
+
+ private:
+  bool m_dropped = false;
+  unsigned m_effective = 0;
+};
+
 class TestEnv {
  public:
   TestEnv();

@@ -10,16 +10,14 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QtTest>
-#include <stdexcept>
 
 #include "button/kwbutton.h"
 #include "core/frmTitle.h"
-#include "mainwindow_fixture.h"
-#include "platform/desktop.h"
+#include "common/mainwindowfixture.h"
 
-using coretest::ListBytes;
-using coretest::MainWindowFixture;
-using coretest::Reg;
+using testsupport::ListBytes;
+using testsupport::MainWindowFixture;
+using testsupport::Reg;
 
 namespace {
 
@@ -119,10 +117,14 @@ class TstMainFrame : public QObject {
   void windowCaption();
   void tabChange_data();
   void tabChange();
+  void bottomBarKeepsItsPlaceOnEveryTab();
   void enableControls_data();
   void enableControls();
   void openFolder_data();
   void openFolder();
+  void busyQuery_data();
+  void busyQuery();
+  void busyWhileAListLoadsOrSwitches();
 };
 
 // ------------------------------------------------------------------ close box
@@ -245,6 +247,8 @@ void TstMainFrame::exitButton() {
     if (box.prompt == kFavoritesQuestion) QCOMPARE(box.style, int(platform::vbQuestion | platform::vbOKCancel));
   }
   QCOMPARE(f.settingsSaved(), saved);
+  // The saved list path is always the main list's, also when the exit left the favorites.
+  if (saved && listPath.isEmpty()) QCOMPARE(Reg(QStringLiteral("Yahoo\\Working Folder")), f.mainPath);
   const QString changedPath = favorites ? f.favoritesPath : f.mainPath;
   QCOMPARE(f.fileChanged(changedPath, favorites ? f.favoritesBytes : f.mainBytes), listSaved);
   QCOMPARE(f.ends.calls(), ended ? 1 : 0);
@@ -261,6 +265,11 @@ void TstMainFrame::exitButton() {
     QVERIFY(splash->isVisible());
     QCOMPARE(splash->lblSoftwareInfo[0]->text(), QStringLiteral("Thanks for used our software."));
     QCOMPARE(splash->lblSoftwareInfo[1]->text(), QStringLiteral("Software is being shutdown . . ."));
+    // Both farewell lines are shown whole, inside the splash window.
+    for (QLabel* line : splash->lblSoftwareInfo) {
+      QVERIFY2(line->width() >= line->sizeHint().width(), qPrintable(line->text()));
+      QVERIFY(splash->rect().contains(line->geometry()));
+    }
   }
 }
 
@@ -421,6 +430,24 @@ void TstMainFrame::tabChange() {
   }
 }
 
+void TstMainFrame::bottomBarKeepsItsPlaceOnEveryTab() {
+  MainWindowFixture f;
+  f.w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+  auto bar = [&] {
+    QCoreApplication::processEvents();  // the layout follows a shown or hidden button
+    return QList<QRect>{f.w->lblDeltaIndex->geometry(), f.w->lblDeltaIndex->parentWidget()->geometry(),
+                        f.w->cmdExit->geometry()};
+  };
+  f.w->ssTabMainMenu->setCurrentIndex(1);
+  const QList<QRect> onListTab = bar();
+  for (int tab : {4, 2, 3, 4, 1}) {
+    f.w->ssTabMainMenu->setCurrentIndex(tab);
+    QCOMPARE(f.w->cmdSwitchMainFavorites->isVisible(), tab != 4);
+    QCOMPARE(bar(), onListTab);
+  }
+}
+
 // ------------------------------------------------------------------ locking controls
 
 void TstMainFrame::enableControls_data() {
@@ -563,21 +590,20 @@ void TstMainFrame::openFolder() {
   MainWindowFixture f;
   const QString dir =
       currentDir == QStringLiteral("list") ? f.env.writeFile("data/main.txt", ListBytes(2, 0)) : f.env.path(currentDir);
-  QList<platform::FileDialogRequest> requests;
-  const auto previous = platform::SetFileDialogHandler([&](const platform::FileDialogRequest& r) {
-    requests << r;
-    if (answer == QStringLiteral("!")) throw std::runtime_error("Dialog could not be created");
-    return answer;
-  });
+  if (answer == QStringLiteral("!"))
+    f.dialogs.fail(QStringLiteral("Dialog could not be created"));
+  else
+    f.dialogs.answer(answer);
   f.w->SetBusyPointer(true);
   const QString result = f.w->OpenFolder(dir, saveMode, filter);
-  platform::SetFileDialogHandler(previous);
+  const QList<platform::FileDialogRequest>& requests = f.dialogs.shown();
 
   QCOMPARE(requests.size(), 1);
   QCOMPARE(int(requests[0].mode), int(saveMode ? platform::FileDialogMode::Save : platform::FileDialogMode::Open));
   QCOMPARE(requests[0].title, title);
   QCOMPARE(requests[0].filter, expectedFilter);
   QCOMPARE(requests[0].directory, f.env.path(expectedDir));
+  QVERIFY(requests[0].confirmOverwrite);
   if (answer == QStringLiteral("!")) {
     QCOMPARE(result, QString());
     QCOMPARE(f.boxes.shown().size(), 1);
@@ -590,6 +616,91 @@ void TstMainFrame::openFolder() {
   QVERIFY(f.boxes.shown().isEmpty());
   // A cancelled dialog gives the normal pointer back; a chosen file leaves it to the caller.
   QCOMPARE(f.w->cursor().shape(), answer.isEmpty() ? Qt::ArrowCursor : Qt::WaitCursor);
+}
+
+// ------------------------------------------------------------------ busy query
+
+void TstMainFrame::busyQuery_data() {
+  QTest::addColumn<int>("work");
+  QTest::addColumn<QString>("how");  // "scope", "begin" (BeginWork, no EndWork yet) or "caption"
+  using W = frmMain::Work;
+  const std::pair<const char*, W> works[] = {
+      {"download", W::Download},           {"hi-speed", W::HiSpeedDownload},  {"finder", W::Finder},
+      {"single refresh", W::SingleRefresh}, {"index refresh", W::IndexRefresh}, {"price refresh", W::PriceRefresh},
+      {"list load", W::ListLoad},           {"list switch", W::ListSwitch},     {"builder", W::MainListBuilder},
+      {"editor download", W::EditorDownload}};
+  for (const auto& [name, work] : works) {
+    QTest::newRow(qPrintable(QStringLiteral("%1, scope").arg(QLatin1String(name)))) << int(work) << "scope";
+    QTest::newRow(qPrintable(QStringLiteral("%1, begin").arg(QLatin1String(name)))) << int(work) << "begin";
+  }
+  QTest::newRow("download by its button") << int(W::Download) << "caption";
+  QTest::newRow("finder by its button (paused too)") << int(W::Finder) << "caption";
+}
+
+void TstMainFrame::busyQuery() {
+  QFETCH(int, work);
+  QFETCH(QString, how);
+  const auto kind = frmMain::Work(work);
+
+  MainWindowFixture f;
+  frmMain& w = *f.w;
+  QVERIFY(!w.IsBusy());
+  auto onlyBusyWith = [&](frmMain::Work expected) {
+    for (std::size_t i = 0; i < frmMain::kWorkKinds; ++i)
+      if (w.IsBusyWith(frmMain::Work(i)) != (frmMain::Work(i) == expected)) return false;
+    return w.IsBusy();
+  };
+
+  if (how == QStringLiteral("scope")) {
+    {
+      const frmMain::BusyScope outer(w, kind);
+      {
+        const frmMain::BusyScope inner(w, kind);  // work started inside the same work
+        QVERIFY(onlyBusyWith(kind));
+      }
+      QVERIFY(onlyBusyWith(kind));
+    }
+  } else if (how == QStringLiteral("begin")) {
+    w.BeginWork(kind);
+    QVERIFY(onlyBusyWith(kind));
+    w.EndWork(kind);
+    w.EndWork(kind);  // a second end does not count below zero
+    w.BeginWork(kind);
+    QVERIFY(onlyBusyWith(kind));
+    w.EndWork(kind);
+  } else {
+    KwButton* button = kind == frmMain::Work::Download ? w.cmdImportYahoo : w.cmdStartFinder;
+    const QString idle = button->Caption();
+    button->setCaption(kind == frmMain::Work::Download ? QStringLiteral("Stop Download") : QStringLiteral("Stop Finder"));
+    QVERIFY(onlyBusyWith(kind));
+    button->setCaption(idle);
+  }
+  QVERIFY(!w.IsBusy());
+}
+
+void TstMainFrame::busyWhileAListLoadsOrSwitches() {
+  MainWindowFixture f;
+  QStringList seen;  // per box: the works going on while it was up
+  f.boxes.onShow = [&](const platform::MsgBoxRequest&) {
+    QStringList works;
+    if (f.w->IsBusyWith(frmMain::Work::ListLoad)) works << QStringLiteral("load");
+    if (f.w->IsBusyWith(frmMain::Work::ListSwitch)) works << QStringLiteral("switch");
+    seen << works.join(QLatin1Char('+'));
+  };
+  // A load that yields no entry shows its box in the middle of the load.
+  f.loadList(QByteArray("; only a comment\r\n"));
+  QCOMPARE(seen, QStringList{QStringLiteral("load")});
+  QVERIFY(!f.w->IsBusy());
+
+  // Going back to a main list without an index line: the caution comes during the switch,
+  // after the load.
+  seen.clear();
+  f.w->mstrWorkingPath = f.env.writeFile(QStringLiteral("data/main.txt"), "A.BK\tA\tN\tA\r\nB.BK\tB\tN\tB\r\n");
+  f.w->mIsFavoritesList = true;
+  f.w->mnuGotoMain_Click();
+  QCOMPARE(seen, QStringList{QStringLiteral("switch")});
+  QCOMPARE(f.boxes.shown().last().prompt.left(9), QStringLiteral("Caution!,"));
+  QVERIFY(!f.w->IsBusy());
 }
 
 QTEST_MAIN(TstMainFrame)

@@ -14,13 +14,13 @@
 #include "button/kwbutton.h"
 #include "core/startup.h"
 #include "core/stocklistview.h"
-#include "mainwindow_fixture.h"
+#include "common/mainwindowfixture.h"
 #include "marketdata/hosts.h"
 #include "platform/clock.h"
 
-using coretest::MainWindowFixture;
-using coretest::Reg;
-using coretest::SetReg;
+using testsupport::MainWindowFixture;
+using testsupport::Reg;
+using testsupport::SetReg;
 
 namespace {
 
@@ -200,7 +200,7 @@ void TstMainSettings::firstRunShowsDefaultsAndFirstSaveWritesAll() {
 void TstMainSettings::savedSettingsComeBack() {
   ScopedCommand cmd;  // no command line
   MainWindowFixture f;
-  const QString listPath = f.env.writeFile(QStringLiteral("data/list.txt"), coretest::ListBytes(3, 1));
+  const QString listPath = f.env.writeFile(QStringLiteral("data/list.txt"), testsupport::ListBytes(3, 1));
   {
     frmMain& w = *f.w;
     w.LoadSettings();
@@ -297,6 +297,10 @@ void TstMainSettings::tabRule_data() {
                                           << "About" << 1 << false << false << "Type mismatch";
   QTest::newRow("saved tab out of range") << ""
                                           << "5" << 1 << false << false << "Invalid property value";
+  QTest::newRow("saved tab negative") << ""
+                                      << "-1" << 1 << false << false << "Invalid property value";
+  QTest::newRow("saved tab beyond any whole number") << ""
+                                                     << "1e300" << 1 << false << false << "Type mismatch";
 }
 
 void TstMainSettings::tabRule() {
@@ -340,6 +344,9 @@ void TstMainSettings::badSavedValueStopsTheLoad_data() {
   QTest::newRow("schedule not a date") << "Yahoo\\Time Schedule"
                                        << "soon"
                                        << "Type mismatch";
+  QTest::newRow("check box beyond any whole number") << "Yahoo\\Append Mode"
+                                                    << "-9.3e18"
+                                                    << "Type mismatch";
   QTest::newRow("check box value rounded") << "Yahoo\\Hi-Speed Mode"
                                            << " 0.6"
                                            << "";
@@ -421,7 +428,7 @@ void TstMainSettings::stockListAtLoad_data() {
   QTest::addColumn<int>("entries");
   QTest::addColumn<QStringList>("boxes");
 
-  QTest::newRow("index first") << "data/list.txt" << coretest::ListBytes(3, 1) << "data/list.txt" << 3 << QStringList();
+  QTest::newRow("index first") << "data/list.txt" << testsupport::ListBytes(3, 1) << "data/list.txt" << 3 << QStringList();
   QTest::newRow("no index first") << "data/list.txt"
                                   << QByteArray("AAA.BK\tAAA\tY\tA\r\nBBB.BK\tBBB\tN\tB\r\nCCC.BK\tCCC\tN\tC\r\n")
                                   << "data/list.txt" << 3 << QStringList{kCaution};

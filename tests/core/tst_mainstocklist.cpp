@@ -11,13 +11,13 @@
 #include "button/kwbutton.h"
 #include "core/stocklistfile.h"
 #include "core/stocklistview.h"
-#include "mainwindow_fixture.h"
+#include "common/mainwindowfixture.h"
 #include "marketdata/deltaindex.h"
 #include "marketdata/pricedb.h"
 #include "platform/ole.h"
 
-using coretest::ListBytes;
-using coretest::MainWindowFixture;
+using testsupport::ListBytes;
+using testsupport::MainWindowFixture;
 
 namespace {
 

@@ -4,19 +4,44 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QtTest>
+#include <ctime>
 
-#include "common/testenv.h"
+#include "common/windowfixture.h"
 #include "core/frmMain.h"
 #include "core/frmTitle.h"
 #include "core/globals.h"
 #include "core/mdlGlobal_main.h"
 #include "core/startup.h"
-#include "marketdata/quotes.h"
 #include "platform/clock.h"
+#include "platform/desktop.h"
 #include "platform/events.h"
 #include "platform/msgbox.h"
 #include "platform/registry.h"
+
+namespace {
+
+// Runs a scope in another time zone, then back in the previous one.
+class ScopedZone {
+ public:
+  explicit ScopedZone(const QByteArray& zone) : m_previous(qgetenv("TZ")) {
+    qputenv("TZ", zone);
+    tzset();
+  }
+  ~ScopedZone() {
+    qputenv("TZ", m_previous);
+    tzset();
+  }
+  ScopedZone(const ScopedZone&) = delete;
+  ScopedZone& operator=(const ScopedZone&) = delete;
+
+ private:
+  QByteArray m_previous;
+};
+
+}  // namespace
 
 class TstStartup : public QObject {
   Q_OBJECT
@@ -34,6 +59,8 @@ class TstStartup : public QObject {
   void mainStartsAndRefusesSecondCopy();
   void mainRefusesWhileAnotherCopyHoldsTheLock();
   void splashLines();
+  void startUpBoxesComeInFrontOfTheSplash_data();
+  void startUpBoxesComeInFrontOfTheSplash();
 };
 
 void TstStartup::placement_data() {
@@ -51,6 +78,10 @@ void TstStartup::placement_data() {
   QTest::newRow("X not a number") << "abc" << "300" << QPoint(3000, 3030);
   QTest::newRow("Y missing") << "300" << "" << QPoint(3000, 3030);
   QTest::newRow("both missing") << "" << "" << QPoint(3000, 3030);
+  QTest::newRow("X beyond any whole number") << "1e300" << "300" << QPoint(3000, 3030);
+  QTest::newRow("Y beyond any whole number") << "300" << "-9.3e18" << QPoint(3000, 3030);
+  QTest::newRow("largest whole numbers clamp") << "9223372036854775000" << "-9223372036854775000"
+                                               << QPoint(6000, 0);
 }
 
 void TstStartup::placement() {
@@ -112,14 +143,13 @@ void TstStartup::progressCaption() {
 }
 
 void TstStartup::mainStartsAndRefusesSecondCopy() {
-  testsupport::TestEnv env;
-  platform::MsgBoxScript boxes;
-  platform::EndProgramRecorder ends;
+  testsupport::WindowFixture f;
   platform::FixedClock clock(QDateTime(QDate(2008, 3, 16), QTime(9, 30)));  // a Sunday
+  const ScopedZone zone("Asia/Kolkata");  // 5:30 east of UTC all year: a bias of -330 minutes
   mdlGlobal::RegWriteString(mdlGlobal::gstrRegistryRoot + "Start Position\\X", "-250");
   mdlGlobal::RegWriteString(mdlGlobal::gstrRegistryRoot + "Start Position\\Y", "300");
   mdlGlobal::RegWriteString(mdlGlobal::gstrRegistryRoot + "Marker\\Strength", "MS,Level 1,Enabled");
-  const QString list = env.writeFile("data/list.txt", "^IDX\tIDX\tY\tIndex\r\nA.BK\tA\tN\tA\r\n");
+  const QString list = f.env.writeFile("data/list.txt", "^IDX\tIDX\tY\tIndex\r\nA.BK\tA\tN\tA\r\n");
   mdlGlobal::RegWriteString(mdlGlobal::gstrRegistryRoot + "Yahoo\\Working Folder", list);
   mdlGlobal::gstrStrengthMarker.clear();
   mdlGlobal::gstrWeakMarker.clear();
@@ -130,10 +160,10 @@ void TstStartup::mainStartsAndRefusesSecondCopy() {
   QVERIFY(w->isVisible());
   QVERIFY(!frmTitle::IsLoaded());
   QVERIFY(!mdlGlobal::gIsStarting);
-  QCOMPARE(boxes.shown().size(), 0);
+  QCOMPARE(f.boxes.shown().size(), 0);
   QCOMPARE(w->pos(), QPoint(0, 20));  // 300 twips
   QCOMPARE(w->dtpLastDateAs->date(), QDate(2008, 3, 14));
-  QCOMPARE(mdlGlobal::glngTimeZoneHours, mdlGlobal::TimeZoneHours(marketdata::GetTimeZoneBiasMinutes()));
+  QCOMPARE(mdlGlobal::glngTimeZoneHours, -6L);
   QCOMPARE(mdlGlobal::gstrSmaName[5], QStringLiteral("SMA(180)"));
   // The load handler read the stock list and the marker rules.
   QCOMPARE(w->windowTitle(), QStringLiteral(" Vantrel [Main Stock List]"));
@@ -157,12 +187,12 @@ void TstStartup::mainStartsAndRefusesSecondCopy() {
 
   // A second start is refused with its box and ends; the running copy is untouched.
   QVERIFY(!mdlGlobal::Main());
-  QCOMPARE(boxes.shown().size(), 1);
-  QCOMPARE(boxes.shown()[0].prompt, QStringLiteral("Software is already running!"));
-  QCOMPARE(boxes.shown()[0].icon(), int(platform::vbInformation));
-  QCOMPARE(boxes.shown()[0].buttons(), int(platform::vbOKOnly));
-  QCOMPARE(boxes.shown()[0].title, QStringLiteral("Vantrel"));
-  QCOMPARE(ends.calls(), 1);
+  QCOMPARE(f.boxes.shown().size(), 1);
+  QCOMPARE(f.boxes.shown()[0].prompt, QStringLiteral("Software is already running!"));
+  QCOMPARE(f.boxes.shown()[0].icon(), int(platform::vbInformation));
+  QCOMPARE(f.boxes.shown()[0].buttons(), int(platform::vbOKOnly));
+  QCOMPARE(f.boxes.shown()[0].title, QStringLiteral("Vantrel"));
+  QCOMPARE(f.ends.calls(), 1);
   QCOMPARE(frmMain::instance(), w);
   QVERIFY(w->isVisible());
 
@@ -171,31 +201,27 @@ void TstStartup::mainStartsAndRefusesSecondCopy() {
 }
 
 void TstStartup::mainRefusesWhileAnotherCopyHoldsTheLock() {
-  testsupport::TestEnv env;
-  platform::MsgBoxScript boxes;
-  platform::EndProgramRecorder ends;
+  testsupport::WindowFixture f;
   QDir().mkpath(QFileInfo(mdlGlobal::SingleCopyLockPath()).absolutePath());
   QLockFile other(mdlGlobal::SingleCopyLockPath());
   QVERIFY(other.tryLock(0));
 
   QVERIFY(!mdlGlobal::Main());
-  QCOMPARE(ends.calls(), 1);
+  QCOMPARE(f.ends.calls(), 1);
   QVERIFY(!frmMain::instance());
   QVERIFY(!frmTitle::IsLoaded());
-  QVERIFY(!QFileInfo::exists(env.settingsFile()));  // nothing was touched
+  QVERIFY(!QFileInfo::exists(f.env.settingsFile()));  // nothing was touched
 
   // Once the other copy is gone, the program starts (with its own settings folder).
   other.unlock();
-  boxes.clear();
+  f.boxes.clear();
   QVERIFY(mdlGlobal::Main());
-  QCOMPARE(boxes.shown().size(), 0);
+  QCOMPARE(f.boxes.shown().size(), 0);
   mdlGlobal::UnloadProgram();
 }
 
 void TstStartup::splashLines() {
-  testsupport::TestEnv env;
-  platform::MsgBoxScript boxes;
-  platform::EndProgramRecorder ends;
+  testsupport::WindowFixture f;
   const QStringList lines{QStringLiteral("Vantrel Ver. 2.0.2"), QStringLiteral("A Stock Trading Software Tools")};
   auto linesOf = [](frmTitle* t) { return QStringList{t->lblSoftwareInfo[0]->text(), t->lblSoftwareInfo[1]->text()}; };
 
@@ -215,6 +241,62 @@ void TstStartup::splashLines() {
   QVERIFY(!frmTitle::IsLoaded());
   QCOMPARE(linesOf(frmTitle::Get()), lines);
   frmTitle::Unload();
+}
+
+void TstStartup::startUpBoxesComeInFrontOfTheSplash_data() {
+  QTest::addColumn<QByteArray>("list");
+  QTest::addColumn<QString>("prompt");
+  QTest::newRow("no index line") << QByteArray("A.BK\tA\tN\tA\r\nB.BK\tB\tN\tB\r\n")
+                                 << QStringLiteral("Caution!, There is no Index item");
+  QTest::newRow("no entry") << QByteArray("; nothing\r\n") << QStringLiteral("Invalid stock list text file!.");
+}
+
+void TstStartup::startUpBoxesComeInFrontOfTheSplash() {
+  QFETCH(QByteArray, list);
+  QFETCH(QString, prompt);
+  testsupport::WindowFixture f;
+  testsupport::SetReg(QStringLiteral("Yahoo\\Working Folder"), f.env.writeFile(QStringLiteral("data/list.txt"), list));
+  platform::InstallWidgetMessageBoxes();  // real boxes; the fixture restores its script after
+
+  // Each box the start-up shows, as it is up: its text, whether the splash is up, whether the
+  // box is owned by the splash, stays on top like it, and is the active window.
+  struct Seen {
+    QString text;
+    bool splashUp = false, ownedBySplash = false, onTop = false, active = false;
+  };
+  QList<Seen> seen;
+  QTimer poll;
+  poll.setInterval(5);
+  bool looking = false;  // the poll waits for the box's activation below; it is not re-entered meanwhile
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (looking) return;
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    looking = true;
+    // Activation arrives from the window system a moment after the box shows.
+    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == box; }, 2000);
+    looking = false;
+    Seen s;
+    s.text = box->text();
+    s.splashUp = frmTitle::IsLoaded() && frmTitle::Get()->isVisible();
+    s.ownedBySplash = s.splashUp && box->parentWidget() == frmTitle::Get();
+    s.onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    // Activation arrives through the window system's events.
+    s.active = QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }, 5000);
+    seen << s;
+    box->button(QMessageBox::Ok)->click();
+  });
+  poll.start();
+  QVERIFY(mdlGlobal::Main());
+  poll.stop();
+  mdlGlobal::UnloadProgram();
+
+  QCOMPARE(seen.size(), 1);
+  QVERIFY2(seen[0].text.startsWith(prompt), qPrintable(seen[0].text));
+  QVERIFY(seen[0].splashUp);
+  QVERIFY(seen[0].ownedBySplash);
+  QVERIFY(seen[0].onTop);
+  QVERIFY(seen[0].active);
 }
 
 QTEST_MAIN(TstStartup)

@@ -1,7 +1,5 @@
 // Stock list files: reading rules, line ends, limits, refused local names, the writer,
 // the list item text and the folder-of-a-path helper.
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +9,8 @@
 #include "common/testenv.h"
 #include "core/globals.h"
 #include "core/stocklistfile.h"
+#include "platform/format.h"
+#include "platform/localname.h"
 
 namespace {
 
@@ -54,6 +54,8 @@ class TstStockListFile : public QObject {
   void itemText_data();
   void itemText();
   void texts();
+  void countLabelGroupsAsTheNumberFormat_data();
+  void countLabelGroupsAsTheNumberFormat();
   void getFolderPath_data();
   void getFolderPath();
 };
@@ -112,6 +114,8 @@ void TstStockListFile::readingRules_data() {
                                      << "A|a|Y|1" << 3;
   QTest::newRow("local name with backslash") << QByteArray("B\tsub\\x\tY\t2\n") << ""
                                              << "" << 1;
+  QTest::newRow("local name with NUL") << QByteArray("A\ta\tY\t1\nB\tb\0x\tY\t2\n", 17) << "E"
+                                       << "A|a|Y|1" << 2;
   QTest::newRow("single dot and ^ are fine") << QByteArray("^N\t^N\tY\t\nX\tA.B\tY\t\n") << "EE"
                                              << "^N|^N|Y|/X|A.B|Y|" << 0;
   QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF;c\nA\ta\tY\td\n") << "CE"
@@ -192,12 +196,13 @@ void TstStockListFile::missingOrUnreadableFile() {
 
   const QString locked = env.writeFile("data/locked.txt", "A\ta\tY\td\n");
   QFile::setPermissions(locked, QFileDevice::WriteOwner);
-  if (::geteuid() != 0) {
+  {
+    testsupport::PermissionsBind bind;
     r = StockListFile::read(locked);
-    QVERIFY(r.fileFound);
-    QVERIFY(r.hasError());
-    QVERIFY(r.entries.isEmpty());
   }
+  QVERIFY(r.fileFound);
+  QVERIFY(r.hasError());
+  QVERIFY(r.entries.isEmpty());
 }
 
 void TstStockListFile::badInputNeverCrashes_data() {
@@ -218,7 +223,7 @@ void TstStockListFile::badInputNeverCrashes_data() {
   QRandomGenerator gen(7);
   for (auto& c : binary) c = char(gen.bounded(256));
   QTest::newRow("binary") << binary << -1 << -1;
-  QTest::newRow("NUL bytes in fields") << QByteArray("A\0B\tc\0d\tY\tx\0y\n", 14) << 1 << 0;
+  QTest::newRow("NUL bytes in fields") << QByteArray("A\0B\tc\0d\tY\tx\0y\n", 14) << 0 << 1;
 }
 
 void TstStockListFile::badInputNeverCrashes() {
@@ -233,7 +238,7 @@ void TstStockListFile::badInputNeverCrashes() {
   for (const auto& e : r.entries) {  // whatever got through obeys the limits and stays in the folder
     QVERIFY(e.symbol.size() <= 12);
     QVERIFY(e.localName.size() <= 10);
-    QVERIFY(StockListFile::isSafeLocalName(e.localName));
+    QVERIFY(platform::IsSafeLocalName(e.localName));
   }
 }
 
@@ -278,17 +283,21 @@ void TstStockListFile::writeFailureKeepsOldFile() {
   QVERIFY(!error.isEmpty());
   QVERIFY(!StockListFile::write(QString(), {}, &error));
 
-  if (::geteuid() == 0) QSKIP("permissions do not bind root");
+  // A folder that takes no new file: the write fails and the old list stays as it was.
   const QString path = env.writeFile("ro/list.txt", "old\n");
-  QFile::setPermissions(QFileInfo(path).absolutePath(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  const QString folder = QFileInfo(path).absolutePath();
+  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   error.clear();
-  QVERIFY(!StockListFile::write(path, {{"A", "a", true, ""}}, &error));
+  bool written = false;
+  {
+    testsupport::PermissionsBind bind;
+    written = StockListFile::write(path, {{"A", "a", true, ""}}, &error);
+  }
+  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QVERIFY(!written);
   QVERIFY(!error.isEmpty());
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::ReadOnly));
-  QCOMPARE(f.readAll(), QByteArray("old\n"));
-  QFile::setPermissions(QFileInfo(path).absolutePath(),
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QCOMPARE(testsupport::ReadFile(path), QByteArray("old\n"));
+  QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"list.txt"});  // no temporary file left
 }
 
 void TstStockListFile::itemText_data() {
@@ -335,6 +344,23 @@ void TstStockListFile::texts() {
   QCOMPARE(stocklisttext::windowCaption(true, true), QStringLiteral(" Vantrel [Favorites Stock List]"));
   QCOMPARE(stocklisttext::windowCaption(false, true), QStringLiteral(" Vantrel"));
   QCOMPARE(stocklisttext::kInvalidFile, QStringLiteral("Invalid stock list text file!.   "));
+}
+
+void TstStockListFile::countLabelGroupsAsTheNumberFormat_data() {
+  QTest::addColumn<QString>("locale");
+  for (const char* name : {"C", "de_DE", "fr_FR", "en_IN"}) QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// The count label writes its numbers "#,##0" as the number format does, in the user's locale.
+void TstStockListFile::countLabelGroupsAsTheNumberFormat() {
+  QFETCH(QString, locale);
+  testsupport::TestEnv env;
+  QLocale::setDefault(QLocale(locale));
+  const auto formatted = [](int n) { return platform::Format(n, QStringLiteral("#,##0")); };
+  for (int n : {0, 7, 99, 999, 1000, 1200, 12345, 999999, 1000000, 1234567, 100000000, 2147483647, -1234})
+    QCOMPARE(stocklisttext::countLabel(n, n / 2 + 1),
+             QStringLiteral("Total selected ") + formatted(n) + QLatin1Char('/') + formatted(n / 2 + 1));
+  QLocale::setDefault(QLocale::c());
 }
 
 void TstStockListFile::getFolderPath_data() {

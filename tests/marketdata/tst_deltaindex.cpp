@@ -15,10 +15,9 @@ class TestDeltaIndex : public QObject {
     m_env = std::make_unique<testsupport::TestEnv>();
     m_ctx = fixture::MainContext(*m_env);
     m_box = std::make_unique<platform::MsgBoxScript>();
-    mdlGlobal::gstrIndexName = QStringLiteral("MKT");
+    m_ctx.indexName = QStringLiteral("MKT");
   }
   void cleanup() {
-    mdlGlobal::gstrIndexName.clear();
     m_box.reset();
     m_env.reset();
   }
@@ -27,23 +26,24 @@ class TestDeltaIndex : public QObject {
     QTest::addColumn<QStringList>("rows");  // newest first; empty: a database with no row
     QTest::addColumn<QString>("text");
     QTest::addColumn<quint32>("color");
-    const QString latest = fixture::Row("2008-03-14", 820, 1234567);
-    QTest::newRow("rise") << QStringList{latest, fixture::Row("2008-03-13", 800, 1)}
+    const QString latest = fixture::AdjustedRow("2008-03-14", 820, 1234567);
+    QTest::newRow("rise") << QStringList{latest, fixture::AdjustedRow("2008-03-13", 800, 1)}
                           << "MKT Index: 820.00 Vol. 1,235K (+20.00, +2.44%) as of 14-Mar-08" << kDeltaIndexGreen;
-    QTest::newRow("fall") << QStringList{fixture::Row("2008-03-14", 800, 1234567), fixture::Row("2008-03-13", 820, 1)}
+    QTest::newRow("fall") << QStringList{fixture::AdjustedRow("2008-03-14", 800, 1234567),
+                                         fixture::AdjustedRow("2008-03-13", 820, 1)}
                           << "MKT Index: 800.00 Vol. 1,235K (-20.00, -2.44%) as of 14-Mar-08" << kDeltaIndexRed;
-    QTest::newRow("equal") << QStringList{latest, fixture::Row("2008-03-13", 820, 1)}
+    QTest::newRow("equal") << QStringList{latest, fixture::AdjustedRow("2008-03-13", 820, 1)}
                            << "MKT Index: 820.00 Vol. 1,235K (0.00, 0.00%) as of 14-Mar-08" << kDeltaIndexGrey;
     QTest::newRow("one row") << QStringList{latest} << "MKT Index: 820.00 Vol. 1,235K, *****) as of 14-Mar-08"
                              << kDeltaIndexGrey;
-    QTest::newRow("previous zero") << QStringList{latest, fixture::Row("2008-03-13", 0, 1)}
+    QTest::newRow("previous zero") << QStringList{latest, fixture::AdjustedRow("2008-03-13", 0, 1)}
                                    << "MKT Index: 820.00 Vol. 1,235K?????, *****) as of 14-Mar-08"
                                    << kDeltaIndexLightGrey;
     QTest::newRow("latest zero, no volume, real-time row")
-        << QStringList{QStringLiteral("15-Mar-08 04:00 PM,0,0,0,0,0,0"), latest}
+        << QStringList{QStringLiteral("15-Mar-08 04:00 PM,0,0,0,5,0,0"), latest}
         << "MKT Index: 0.00 Vol. N/A?????, *****) as of 15-Mar-08 04:00 PM" << kDeltaIndexLightGrey;
-    QTest::newRow("thousands") << QStringList{fixture::Row("2008-03-14", 1234.5, 999),
-                                              fixture::Row("2008-03-13", 1000, 1)}
+    QTest::newRow("thousands") << QStringList{fixture::AdjustedRow("2008-03-14", 1234.5, 999),
+                                              fixture::AdjustedRow("2008-03-13", 1000, 1)}
                                << "MKT Index: 1,234.50 Vol. 999 (+234.50, +19.00%) as of 14-Mar-08" << kDeltaIndexGreen;
     QTest::newRow("empty table") << QStringList{} << DeltaIndexNotAvailableText() << kDeltaIndexLightGrey;
   }
@@ -60,8 +60,8 @@ class TestDeltaIndex : public QObject {
 
     // The server variant names the line by the local name it is given and leaves the colour
     // alone when nothing was replaced.
-    m_ctx.isServer = true;
-    mdlGlobal::gstrIndexName.clear();
+    m_ctx.downloaderId = QStringLiteral("3");
+    m_ctx.indexName.clear();
     long serverColor = -7;
     const QString serverText = CalculateDeltaIndex(QStringLiteral("MKT"), serverColor, m_ctx);
     QCOMPARE(serverText, rows.isEmpty() ? QString() : text);
@@ -79,7 +79,7 @@ class TestDeltaIndex : public QObject {
     QFETCH(QString, indexName);
     QVERIFY(fixture::MakeDatabase(m_ctx, QStringLiteral("MKT"), fixture::History({fixture::Row("2008-03-14", 1, 1)})));
     m_env->writeFile(QStringLiteral("MKT.MDB"), "outside the data folder");
-    mdlGlobal::gstrIndexName = indexName;
+    m_ctx.indexName = indexName;
     const DeltaIndexLine main = CalculateDeltaIndex(m_ctx);
     QCOMPARE(main.text, QStringLiteral("Index value is not available!."));
     QCOMPARE(main.color, kDeltaIndexLightGrey);
@@ -91,7 +91,7 @@ class TestDeltaIndex : public QObject {
   }
 
   void chartCaption() {
-    QCOMPARE(ChartWindowCaption(QStringLiteral("MKT Index: 1.00")),
+    QCOMPARE(ChartWindowCaption(QStringLiteral("Vantrel"), QStringLiteral("MKT Index: 1.00")),
              QStringLiteral(" Vantrel Chart Analysis  MKT Index: 1.00"));
   }
 

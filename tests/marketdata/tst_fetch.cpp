@@ -134,10 +134,8 @@ class TstFetch : public QObject {
     else
       qputenv("VANTREL_FETCH_TIMEOUT_MS", value);
     const int ms = marketdata::FetchTimeoutMs();
-    const int fromContext = marketdata::DefaultContext().fetchTimeoutMs;
     qunsetenv("VANTREL_FETCH_TIMEOUT_MS");
     QCOMPARE(ms, expected);
-    QCOMPARE(fromContext, expected);
   }
 
   void quoteAddress_data() {
@@ -290,14 +288,14 @@ class TstFetch : public QObject {
     QVERIFY(boxes.shown().isEmpty());
   }
 
-  // The main program's fetch takes its time-out from the setting that tests shorten.
+  // A context without a time-out of its own takes the setting that tests shorten.
   void timeoutFromSetting() {
     testsupport::TestEnv env;
     platform::MsgBoxScript boxes;
     m_server.setFault(Fault::SlowReply);
     qputenv("VANTREL_FETCH_TIMEOUT_MS", "300");
     const bool ok = marketdata::GetYahooFileFromInternet(m_server.baseUrl() + "/table.csv?s=X",
-                                                         env.dataFolder() + "/X.CSV", false, true);
+                                                         env.dataFolder() + "/X.CSV", false, true, {});
     qunsetenv("VANTREL_FETCH_TIMEOUT_MS");
     QVERIFY(!ok);
     QVERIFY(boxes.shown().isEmpty());
@@ -326,22 +324,27 @@ class TstFetch : public QObject {
                                                   env.dataFolder() + "/missing/folder/X.CSV", false, false, context()));
   }
 
-  // Download server objects fetch from threads of their own at the same time.
+  // Download server objects fetch from threads of their own at the same time, and the sample
+  // service answers all ten at once.
   void fetchFromManyThreads() {
     testsupport::TestEnv env;
     const int kThreads = 10;
+    samplequotes::SampleQuoteServer server;  // its own, so that no earlier reply is still being answered
+    QVERIFY(server.start() > 0);
+    server.setToday(QDate(2008, 3, 13));
+    server.holdUntilConcurrent(kThreads);
     std::vector<int> ok(kThreads, 0);
     std::vector<std::thread> threads;
     const marketdata::Context ctx = context();
     for (int i = 0; i < kThreads; ++i) {
       threads.emplace_back([&, i] {
-        const QString url =
-            m_server.baseUrl() + QStringLiteral("/table.csv?s=S%1&a=0&b=1&c=2008&d=2&e=12&f=2008").arg(i);
+        const QString url = server.baseUrl() + QStringLiteral("/table.csv?s=S%1&a=0&b=1&c=2008&d=2&e=12&f=2008").arg(i);
         ok[i] = marketdata::GetYahooFileFromInternet(url, env.dataFolder() + QStringLiteral("/S%1.CSV").arg(i), false,
                                                      false, ctx);
       });
     }
     for (auto& t : threads) t.join();
+    QCOMPARE(server.maxConcurrentRequests(), kThreads);
     for (int i = 0; i < kThreads; ++i) {
       QVERIFY(ok[i]);
       QCOMPARE(testsupport::ReadFile(env.dataFolder() + QStringLiteral("/S%1.CSV").arg(i)),

@@ -5,6 +5,9 @@
 #include <QtTest>
 
 #include "marketdata/db.h"
+#include "platform/clock.h"
+#include "platform/format.h"
+#include "platform/localname.h"
 #include "platform/msgbox.h"
 #include "tst_pricedb_fixture.h"
 
@@ -30,7 +33,7 @@ class TestPriceDb : public QObject {
   void init() {
     m_env = std::make_unique<testsupport::TestEnv>();
     m_ctx = fixture::MainContext(*m_env);
-    m_ctx.progress = [this](const QString& text) { m_progress << text; };
+    m_ctx.onProgress = [this](const QString& text) { m_progress << text; };
     m_progress.clear();
     m_box = std::make_unique<platform::MsgBoxScript>();
   }
@@ -146,13 +149,12 @@ class TestPriceDb : public QObject {
         before = testsupport::ReadFile(path);
       }
       QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
-      if (QFile(dir + QStringLiteral("/probe")).open(QIODevice::WriteOnly)) {
-        QFile::remove(dir + QStringLiteral("/probe"));
-        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QSKIP("this user may write into read-only folders");
-      }
     }
-    const bool created = marketdata::CreateStockDatabase(path, m_ctx);
+    bool created = false;
+    {
+      testsupport::PermissionsBind bind;
+      created = marketdata::CreateStockDatabase(path, m_ctx);
+    }
     if (folder == QLatin1String("ro"))
       QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(!created);
@@ -177,6 +179,9 @@ class TestPriceDb : public QObject {
                                         << QStringList{"2008-03-13"};
     QTest::newRow("read up to the first CR")
         << (fixture::History({a}) + "\r\n" + b.toUtf8() + "\n") << QStringList{"2008-03-14"};
+    QTest::newRow("impossible day, leap day")
+        << fixture::History({a, "2008-02-30,1,2,3,4,5,6", fixture::Row("2008-02-29", 9, 200)})
+        << QStringList{"2008-03-14", "2008-02-29"};
     QTest::newRow("no accepted row") << QByteArray("<html>Not Found</html>") << QStringList{};
     QTest::newRow("real-time row with its time") << fixture::History({fixture::Row("15-Mar-08 04:00 AM", 11, 300), a})
                                                  << QStringList{"2008-03-15 04:00:00", "2008-03-14"};
@@ -195,8 +200,48 @@ class TestPriceDb : public QObject {
     QVERIFY(rs.open(QStringLiteral("SELECT * FROM [Parameters]"), c));
     QCOMPARE(rs.recordCount(), 1);
     QCOMPARE(rs.field(QStringLiteral("ID")).toInt(), 1);
-    QCOMPARE(rs.field(QStringLiteral("YahooName")).toString(), QStringLiteral("ABC"));
+    QCOMPARE(rs.field(QStringLiteral("YahooName")).toString(), QStringLiteral("ABC.BK"));
     QCOMPARE(m_progress, QStringList({". . .conversing", ". . .writing Yahoo name", ""}));
+  }
+
+  // Histories dated "dd-Mon-yy" are read directly, to exactly the days the general date reader
+  // gives them, whatever the user's locale calls its months.
+  void dayMonthYearDates_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("C") << "C";
+    QTest::newRow("German") << "de_DE";
+    QTest::newRow("French") << "fr_FR";
+  }
+  void dayMonthYearDates() {
+    QFETCH(QString, locale);
+    platform::FixedClock clock(QDateTime(QDate(2008, 3, 15), QTime(12, 0)));
+    const QStringList texts{"14-Mar-08",  "3-mar-08", "29-FEB-2008", "31-Feb-08", "14-Mai-08", "14-Dez-08",
+                            "14-Sept-08", "1-Jan-30", "14-Mar-1999", "14-Mar-8",  "x4-Mar-08", "14-Mar-08 "};
+    QStringList rows;
+    QStringList expected;
+    QLocale::setDefault(QLocale(locale));
+    for (const QString& text : texts) {
+      rows << fixture::Row(text, 1, 1);
+      const QDateTime general = platform::ParseDate(text);
+      if (general.isValid()) expected << general.date().toString(Qt::ISODate);
+    }
+    const bool made = fixture::MakeDatabase(m_ctx, QStringLiteral("ABC"), fixture::History(rows));
+    QLocale::setDefault(QLocale::c());
+    QVERIFY(made);
+    QVERIFY(expected.size() >= 5);
+    QCOMPARE(importedDates(marketdata::StockDatabasePath(QStringLiteral("ABC"), m_ctx)), expected);
+  }
+
+  // From 2030 on, the two-digit year of today's row ("DD-MMM-YY HH:MM AM/PM") still reads as
+  // this century, so the row stays the newest; "dd-Mon-yy" history rows likewise.
+  void twoDigitYearsFrom2030() {
+    platform::FixedClock clock(QDateTime(QDate(2030, 1, 2), QTime(12, 0)));
+    QVERIFY(fixture::MakeDatabase(
+        m_ctx, QStringLiteral("ABC"),
+        fixture::History({fixture::Row("02-Jan-30 04:00 AM", 11, 300), fixture::Row("31-Dec-29", 10, 100),
+                          fixture::Row("28-Dec-29", 9, 100)})));
+    QCOMPARE(importedDates(marketdata::StockDatabasePath(QStringLiteral("ABC"), m_ctx)),
+             QStringList({"2030-01-02 04:00:00", "2029-12-31", "2029-12-28"}));
   }
 
   void importStoresTheRowsNewestFirst() {
@@ -221,6 +266,20 @@ class TestPriceDb : public QObject {
     QCOMPARE(rs.field(QStringLiteral("ID")).toInt(), 2);
     QCOMPARE(rs.field(QStringLiteral("Date")).toDateTime(), QDateTime(QDate(2008, 3, 14), QTime(0, 0)));
     QCOMPARE(rs.field(QStringLiteral("Close")).toDouble(), 101.0);
+  }
+
+  void volumeIsRoundedToAWholeNumber() {
+    // Volume is a whole-number column: fractions round, halves to the even number.
+    QVERIFY(fixture::MakeDatabase(m_ctx, QStringLiteral("ABC"),
+                                  fixture::History({"2008-03-14,1,1,1,1,1234.6,1", "2008-03-13,1,1,1,1,1234.4,1",
+                                                    "2008-03-12,1,1,1,1,1234.5,1", "2008-03-11,1,1,1,1,1235.5,1"})));
+    Connection c;
+    QVERIFY(c.open(marketdata::StockDatabasePath(QStringLiteral("ABC"), m_ctx)));
+    Recordset rs;
+    QVERIFY(rs.open(QStringLiteral("SELECT Volume FROM Yahoo ORDER BY ID"), c));
+    QList<qint64> volumes;
+    for (; !rs.eof(); rs.moveNext()) volumes << rs.field(QStringLiteral("Volume")).toLongLong();
+    QCOMPARE(volumes, (QList<qint64>{1235, 1234, 1234, 1236}));
   }
 
   void aValueThatDoesNotFitStopsTheImportKeepingEarlierRows_data() {
@@ -253,6 +312,7 @@ class TestPriceDb : public QObject {
     QTest::newRow("parent folder") << QStringLiteral("../ABC");
     QTest::newRow("dot dot") << QStringLiteral("..");
     QTest::newRow("backslash") << QStringLiteral("a\\b");
+    QTest::newRow("NUL cuts the name short") << (QStringLiteral("ABC") + QChar(0) + QStringLiteral("x"));
   }
   void importRefusesWhatItCannotReach() {
     QFETCH(QString, localName);
@@ -260,13 +320,13 @@ class TestPriceDb : public QObject {
     QVERIFY(!marketdata::ImportCsvToDatabase(csv, localName, QStringLiteral("ABC"), m_ctx));
     QCOMPARE(m_box->shown().size(), 1);
     QCOMPARE(m_box->shown().at(0).icon(), int(platform::vbCritical));
-    QVERIFY(marketdata::StockDatabasePath(localName, m_ctx).isEmpty() == !marketdata::IsSafeLocalName(localName));
+    QVERIFY(marketdata::StockDatabasePath(localName, m_ctx).isEmpty() == !platform::IsSafeLocalName(localName));
     QVERIFY(!QFileInfo::exists(m_env->path(QStringLiteral("ABC.MDB"))));
     QVERIFY(!QFileInfo::exists(m_env->dataFolder() + QStringLiteral("/NONE.MDB")));
   }
 
   void serverVariantShowsNoProgressAndUsesItsTitle() {
-    m_ctx.isServer = true;
+    m_ctx.downloaderId = QStringLiteral("3");
     m_ctx.messageTitle = QStringLiteral(" Vantrel Downloader ID [3]");
     QVERIFY(fixture::MakeDatabase(m_ctx, QStringLiteral("ABC"), fixture::History({fixture::Row("2008-03-14", 1, 1)})));
     QVERIFY(m_progress.isEmpty());

@@ -112,14 +112,13 @@ class TestQueries : public QObject {
     QFETCH(double, close);
     QFETCH(long, volume);
     QVERIFY(fixture::MakeDatabase(m_ctx, QStringLiteral("MKT"),
-                                  fixture::History({QStringLiteral("15-Mar-08 04:00 AM,1,1,1,830,5000,830"),
-                                                    fixture::Row("2008-03-14", 820, 1234567)})));
-    mdlGlobal::gstrIndexName = indexName;
+                                  fixture::History({QStringLiteral("15-Mar-08 04:00 AM,1,1,1,835,5000,830"),
+                                                    fixture::AdjustedRow("2008-03-14", 820, 1234567)})));
+    m_ctx.indexName = indexName;
     long vol = -1;
     QCOMPARE(marketdata::GetIndexCloseOnDate(day, vol, m_ctx), close);
     QCOMPARE(vol, volume);
     QCOMPARE(m_box->shown().size(), 0);
-    mdlGlobal::gstrIndexName.clear();
   }
 
   void lastQuote_data() {
@@ -130,9 +129,9 @@ class TestQueries : public QObject {
     QTest::addColumn<QString>("dateOut");
     QTest::addColumn<QString>("volumeOut");
     const QByteArray withRealtime = fixture::History(
-        {QStringLiteral("15-Mar-08 04:00 AM,1,1,1,12.5,2500,12.5"), fixture::Row("2008-03-14", 12, 999)});
+        {QStringLiteral("15-Mar-08 04:00 AM,1,1,1,17.5,2500,12.5"), fixture::AdjustedRow("2008-03-14", 12, 999)});
     const QByteArray daily =
-        fixture::History({fixture::Row("2008-03-14", 12, 0), fixture::Row("2008-03-13", 11, 1000)});
+        fixture::History({fixture::AdjustedRow("2008-03-14", 12, 0), fixture::AdjustedRow("2008-03-13", 11, 1000)});
     QTest::newRow("newest is the real-time row") << withRealtime << " ABC "
                                                  << "" << 12.5 << "15-Mar-08 04:00 AM"
                                                  << "3K";

@@ -6,11 +6,11 @@
 #include <ctime>
 
 #include "common/testenv.h"
-#include "core/globals.h"
 #include "marketdata/fetch.h"
 #include "marketdata/quotes.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
+#include "recordingcontext.h"
 #include "samplequoteserver.h"
 
 using samplequotes::Endpoint;
@@ -83,6 +83,13 @@ class TstQuotes : public QObject {
     QTest::newRow("user west of the exchange")
         << history << none << crlf << noon << 6 << 4 << kHeader + "14-Mar-08 03:00 PM" + kQuoteValues + kRows + "\r\n"
         << true << QStringList();
+    // The exchange's 12 o'clock: 12:30pm is half past noon, 12:05am five past midnight.
+    QTest::newRow("trade at 12:30pm")
+        << history << none << QByteArray("\"AB\",12.50,\"3/14/2008\",\"12:30pm\",+0.40,12.10,12.60,12.05,123400\r\n")
+        << noon << -7 << 4 << kHeader + "15-Mar-08 12:30 AM" + kQuoteValues + kRows + "\r\n" << true << QStringList();
+    QTest::newRow("trade at 12:05am")
+        << history << none << QByteArray("\"AB\",12.50,\"3/14/2008\",\"12:05am\",+0.40,12.10,12.60,12.05,123400\r\n")
+        << noon << -7 << 4 << kHeader + "14-Mar-08 12:05 PM" + kQuoteValues + kRows + "\r\n" << true << QStringList();
     QTest::newRow("quote line ended by LF alone") << history << none << kQuote + "\n"
                                                   << noon << -7 << 4 << withRow << true << QStringList();
     const QByteArray marked("2008-03-13,12.00,12.20,11.90,12.10,1000,12.10*\n");
@@ -179,22 +186,24 @@ class TstQuotes : public QObject {
     testsupport::TestEnv env;
     platform::MsgBoxScript boxes;
     platform::FixedClock clock(now);
-    mdlGlobal::glngTimeZoneHours = timeZoneHours;
     m_server.setFault(quoteFault, Endpoint::Quote);
     if (!quoteReply.isEmpty()) m_server.setRawReply(Endpoint::Quote, quoteReply);
     const QString file = env.writeFile("data/$Temp$/AB.CSV", history);
     const QString temp = env.dataFolder() + "/$Temp$/";
     const qsizetype requestsBefore = m_server.requests().size();
-    QStringList progress;
-    marketdata::Context ctx = context();
-    if (quoteFault == Fault::SlowReply) ctx.fetchTimeoutMs = 300;
-    ctx.progress = [&progress](const QString& text) { progress << text; };
+    testsupport::RecordingContext rec(context());
+    rec.ctx().timeZoneHours = timeZoneHours;
+    if (quoteFault == Fault::SlowReply) rec.ctx().fetchTimeoutMs = 300;
 
-    QCOMPARE(marketdata::AddRealtimeQuoteToCsv(file, "AB", temp, ctx), long(expected));
+    QCOMPARE(marketdata::AddRealtimeQuoteToCsv(file, "AB", temp, rec), long(expected));
     QCOMPARE(testsupport::ReadFile(file), expectedHistory.isEmpty() ? history : expectedHistory);
     QCOMPARE(m_server.requests().size() - requestsBefore, quoteFetched ? 1 : 0);
-    QCOMPARE(progress, quoteFetched ? QStringList{". . .get real-time quote"} : QStringList());
     const bool quoteArrived = quoteFault == Fault::None || quoteFault == Fault::NotAvailableQuote;
+    // The progress text before the quote is fetched, one yield once it has arrived.
+    QStringList work;
+    if (quoteFetched) work << ". . .get real-time quote";
+    if (quoteFetched && quoteArrived) work << "yield";
+    QCOMPARE(QStringList(rec.log()).replaceInStrings("progress: ", ""), work);
     QCOMPARE(QFileInfo::exists(temp + "RealtimeQuoteTemp.csv"), quoteFetched && quoteArrived);
     QStringList shown;
     for (const auto& box : boxes.shown()) {
@@ -211,19 +220,16 @@ class TstQuotes : public QObject {
     testsupport::TestEnv env;
     platform::MsgBoxScript boxes;
     platform::FixedClock clock(QDateTime(QDate(2008, 3, 15), QTime(12, 0)));
-    mdlGlobal::glngTimeZoneHours = 0;
     m_server.setRawReply(Endpoint::Quote, kQuote + "\r\n");
     const QString file = env.writeFile("data/$20080315120000$/ABCD.CSV", kHeader + kRows);
     const QString temp = env.dataFolder() + "/$20080315120000$/";
-    QStringList progress;
-    marketdata::Context ctx = context();
-    ctx.isServer = true;
-    ctx.timeZoneHours = -7;
-    ctx.progress = [&progress](const QString& text) { progress << text; };
+    testsupport::RecordingContext rec(context());
+    rec.ctx().downloaderId = QStringLiteral("4");
+    rec.ctx().timeZoneHours = -7;
 
-    QCOMPARE(marketdata::AddRealtimeQuoteToCsv(file, "AB-C&D", temp, ctx, "4"), 4L);
+    QCOMPARE(marketdata::AddRealtimeQuoteToCsv(file, "AB-C&D", temp, rec), 4L);
     QCOMPARE(testsupport::ReadFile(file), kHeader + "15-Mar-08 04:00 AM" + kQuoteValues + kRows + "\r\n");
-    QCOMPARE(progress, QStringList{"AB-C&D. . .get real-time quote. . . from dowloader [4]"});
+    QCOMPARE(rec.progress(), QStringList{"AB-C&D. . .get real-time quote. . . from dowloader [4]"});
     QVERIFY(QFileInfo::exists(temp + "RealtimeQuoteTemp4.csv"));
     QVERIFY(!QFileInfo::exists(temp + "RealtimeQuoteTemp.csv"));
     QCOMPARE(m_server.requests().last(), QStringLiteral("/d/quotes.csv?s=AB-C%26D&f=sl1d1t1c1ohgv&e=.csv"));
@@ -259,12 +265,12 @@ class TstQuotes : public QObject {
     testsupport::TestEnv env;
     platform::MsgBoxScript boxes;
     platform::FixedClock clock(QDateTime(QDate(2008, 3, 15), QTime(12, 0)));
-    mdlGlobal::glngTimeZoneHours = -7;
     m_server.setFault(historyFault, Endpoint::History);
     m_server.setFault(quoteFault, Endpoint::Quote);
     const QString temp = env.dataFolder() + "/$Temp$/";
     const QString file = env.writeFile("data/$Temp$/X.CSV", "old");
-    const marketdata::Context ctx = context();
+    marketdata::Context ctx = context();
+    ctx.timeZoneHours = -7;
 
     const QString url = marketdata::HistoryUrl(marketdata::HistoryUrlTemplate(QString()), symbol,
                                                marketdata::SymbolEscaping::DownloadRun);
@@ -325,6 +331,10 @@ class TstQuotes : public QObject {
     QTest::newRow("three parts, month not a number") << "x/14/2008"
                                                      << "/"
                                                      << "" << false << true;
+    for (const char* month : {"1e300", "nan", "inf", "-9.3e18"})
+      QTest::newRow(month) << QString::fromLatin1(month) + "/14/2008"
+                           << "/"
+                           << "" << false << true;
   }
   void convertDateFormat() {
     QFETCH(QString, text);

@@ -65,6 +65,18 @@ class TestFormat : public QObject {
     QCOMPARE(FormatDate(value, pattern), expected);
   }
 
+  // Texts written for the program to read back keep "," and "." and English months whatever the
+  // user's locale; the plain forms follow the user's locale.
+  void explicitLocale() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QDateTime day(QDate(2008, 3, 15), QTime(16, 30));
+    QCOMPARE(Format(1234.5, "#,##0.00"), QStringLiteral("1.234,50"));
+    QCOMPARE(Format(1234.5, "#,##0.00", QLocale::c()), QStringLiteral("1,234.50"));
+    QCOMPARE(FormatDate(day, "DD-MMM@HH:MM", QLocale::c()), QStringLiteral("15-Mar@16:30"));
+    QCOMPARE(FormatDate(day, "DD-MMMM-YY"), QStringLiteral("15-M\u00e4rz-08"));
+    QLocale::setDefault(QLocale::c());
+  }
+
   void wholeNumbersRoundHalvesToEven() {
     QCOMPARE(RoundHalfEven(2.5), 2);
     QCOMPARE(RoundHalfEven(3.5), 4);
@@ -76,12 +88,35 @@ class TestFormat : public QObject {
     QCOMPARE(RoundHalfAway(-0.125, 2), -0.13);
   }
 
+  // Values without a whole number of 64 bits are "not a number", never converted.
+  void wholeNumbersOutOfRange_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<qint64>("expected");
+    QTest::newRow("half to even") << 2.5 << true << qint64(2);
+    QTest::newRow("negative half") << -2.5 << true << qint64(-2);
+    QTest::newRow("lowest") << -9223372036854775808.0 << true << std::numeric_limits<qint64>::min();
+    QTest::newRow("largest double below 2^63") << 9223372036854774784.0 << true << qint64(9223372036854774784LL);
+    QTest::newRow("2^63") << 9223372036854775808.0 << false << qint64(0);
+    QTest::newRow("1e300") << 1e300 << false << qint64(0);
+    QTest::newRow("-9.3e18") << -9.3e18 << false << qint64(0);
+    QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << false << qint64(0);
+    QTest::newRow("inf") << std::numeric_limits<double>::infinity() << false << qint64(0);
+  }
+  void wholeNumbersOutOfRange() {
+    QFETCH(double, value);
+    QFETCH(bool, whole);
+    QFETCH(qint64, expected);
+    const std::optional<qint64> n = ToWholeNumber(value);
+    QCOMPARE(n.has_value(), whole);
+    if (whole) QCOMPARE(*n, expected);
+    QCOMPARE(WholeNumberOf(QString::number(value, 'g', 17)).has_value(), whole);
+  }
+
   void readingDates_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QDateTime>("expected");
     QTest::newRow("short") << "15-Mar-08" << QDateTime(QDate(2008, 3, 15), QTime(0, 0));
-    QTest::newRow("29 is 2029") << "01-Jan-29" << QDateTime(QDate(2029, 1, 1), QTime(0, 0));
-    QTest::newRow("30 is 1930") << "01-Jan-30" << QDateTime(QDate(1930, 1, 1), QTime(0, 0));
     QTest::newRow("iso") << "2008-03-14" << QDateTime(QDate(2008, 3, 14), QTime(0, 0));
     QTest::newRow("iso time") << "2008-03-14 16:00:05" << QDateTime(QDate(2008, 3, 14), QTime(16, 0, 5));
     QTest::newRow("month first") << "3/14/2008" << QDateTime(QDate(2008, 3, 14), QTime(0, 0));
@@ -96,6 +131,36 @@ class TestFormat : public QObject {
     QFETCH(QDateTime, expected);
     QCOMPARE(ParseDate(text), expected);
     QCOMPARE(IsDate(text), expected.isValid());
+  }
+
+  // Two-digit years slide with the clock: up to 20 years ahead, else the century before;
+  // 00-29 read as they always did.
+  void twoDigitYears_data() {
+    QTest::addColumn<int>("clockYear");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("year");
+    QTest::newRow("2008: 29") << 2008 << "01-Jan-29" << 2029;
+    QTest::newRow("2008: 30") << 2008 << "01-Jan-30" << 1930;
+    QTest::newRow("2029: 00") << 2029 << "01-Jan-00" << 2000;
+    QTest::newRow("2029: 30") << 2029 << "01-Jan-30" << 2030;
+    QTest::newRow("2029: 49") << 2029 << "31-Dec-49" << 2049;
+    QTest::newRow("2029: 50") << 2029 << "01-Jan-50" << 1950;
+    QTest::newRow("2030: today's row") << 2030 << "02-Jan-30 04:00 AM" << 2030;
+    QTest::newRow("2030: 50") << 2030 << "1/2/50" << 2050;
+    QTest::newRow("2030: 51") << 2030 << "01-Jan-51" << 1951;
+    QTest::newRow("2046: 00") << 2046 << "01-Jan-00" << 2000;
+    QTest::newRow("2046: 46") << 2046 << "14-Mar-46" << 2046;
+    QTest::newRow("2046: 66") << 2046 << "14 March 66" << 2066;
+    QTest::newRow("2046: 67") << 2046 << "14-Mar-67" << 1967;
+  }
+  void twoDigitYears() {
+    QFETCH(int, clockYear);
+    QFETCH(QString, text);
+    QFETCH(int, year);
+    FixedClock clock(QDateTime(QDate(clockYear, 1, 2), QTime(12, 0)));
+    QCOMPARE(ParseDate(text).date().year(), year);
+    QCOMPARE(ExpandTwoDigitYear(year % 100), year);
+    QCOMPARE(ExpandTwoDigitYear(year % 100, clockYear), year);
   }
 
   void numericTexts() {

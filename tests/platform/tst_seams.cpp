@@ -135,31 +135,47 @@ void TstSeams::widgetBoxShowsTheRequest() {
 }
 
 void TstSeams::fileDialogAndUrlSeams() {
-  QList<FileDialogRequest> dialogs;
-  auto prevDialog = SetFileDialogHandler([&](const FileDialogRequest& r) {
-    dialogs << r;
-    return r.mode == FileDialogMode::Save ? QString() : QStringLiteral("/data/list.txt");
-  });
-  QCOMPARE(ShowFileDialog(nullptr, {FileDialogMode::Open, QStringLiteral("Open"), QStringLiteral("/data"),
-                                    QStringLiteral("Text (*.txt)")}),
-           QStringLiteral("/data/list.txt"));
-  QCOMPARE(ShowFileDialog(nullptr, {FileDialogMode::Save, QStringLiteral("Save"), QString(), QString()}), QString());
-  SetFileDialogHandler(prevDialog);
-  QCOMPARE(dialogs.size(), 2);
-  QCOMPARE(dialogs[0].filter, QStringLiteral("Text (*.txt)"));
+  const FileDialogRequest open{FileDialogMode::Open, QStringLiteral("Open"), QStringLiteral("/data"),
+                               QStringLiteral("Text (*.txt)")};
+  const FileDialogRequest save{FileDialogMode::Save, QStringLiteral("Save"), QString(), QString(), false};
+  {
+    FileDialogScript outer;
+    outer.answer(QStringLiteral("/outer.txt"));
+    {
+      // Answers in order; a failure comes back as a value; an empty queue cancels.
+      FileDialogScript dialogs;
+      dialogs.answer(QStringLiteral("/data/list.txt"));
+      dialogs.fail(QStringLiteral("No dialog"));
+      const FileDialogResult chosen = ShowFileDialog(nullptr, open);
+      QCOMPARE(chosen.path, QStringLiteral("/data/list.txt"));
+      QVERIFY(!chosen.failed());
+      const FileDialogResult failed = ShowFileDialog(nullptr, save);
+      QVERIFY(failed.failed());
+      QCOMPARE(failed.error, QStringLiteral("No dialog"));
+      QCOMPARE(failed.path, QString());
+      const FileDialogResult cancelled = ShowFileDialog(nullptr, open);
+      QVERIFY(!cancelled.failed());
+      QCOMPARE(cancelled.path, QString());
+      QCOMPARE(dialogs.shown().size(), 3);
+      QCOMPARE(dialogs.shown()[0].filter, QStringLiteral("Text (*.txt)"));
+      QVERIFY(dialogs.shown()[0].confirmOverwrite);
+      QVERIFY(!dialogs.shown()[1].confirmOverwrite);
+    }
+    // The outer script is back once the inner one is gone.
+    QCOMPARE(ShowFileDialog(nullptr, open).path, QStringLiteral("/outer.txt"));
+    QCOMPARE(outer.shown().size(), 1);
+  }
 
-  QList<QUrl> opened;
-  auto prevUrl = SetOpenUrlHandler([&](const QUrl& u) {
-    opened << u;
-    return true;
-  });
+  PageOpenerScript pages;
+  pages.answer(true);
+  pages.answer(false);
   QVERIFY(OpenUrl(QUrl(QStringLiteral("https://example.test/q?s=AB%26C"))));
-  QVERIFY(OpenInEditor(QStringLiteral("/data/Download Log.txt")));
-  SetOpenUrlHandler(prevUrl);
-  QCOMPARE(opened.size(), 2);
-  QCOMPARE(opened[0].query(QUrl::FullyEncoded), QStringLiteral("s=AB%26C"));
-  QVERIFY(opened[1].isLocalFile());
-  QCOMPARE(opened[1].toLocalFile(), QStringLiteral("/data/Download Log.txt"));
+  QVERIFY(!OpenInEditor(QStringLiteral("/data/Download Log.txt")));
+  QVERIFY(OpenUrl(QUrl(QStringLiteral("https://example.test/"))));  // queue empty: opened
+  QCOMPARE(pages.opened().size(), 3);
+  QCOMPARE(pages.opened()[0].query(QUrl::FullyEncoded), QStringLiteral("s=AB%26C"));
+  QVERIFY(pages.opened()[1].isLocalFile());
+  QCOMPARE(pages.opened()[1].toLocalFile(), QStringLiteral("/data/Download Log.txt"));
 }
 
 void TstSeams::endProgramIsRecorded() {

@@ -1,6 +1,8 @@
-// The settings store: round trips, types, missing/empty/unwritable/corrupt files and the error box.
+// The settings store: round trips, types, missing/empty/unwritable/corrupt files, a failed write
+// that keeps the old file, and the error box.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 #include "common/testenv.h"
@@ -63,6 +65,27 @@ class TestSettingsStore : public QObject {
     QVERIFY(box.prompt.contains("equivalent.\r\nPlease contact '"));
     QVERIFY(box.prompt.endsWith("'. "));
     QCOMPARE(RegReadString(root + "Main\\Last Tab"), QString(""));
+  }
+
+  void failedWriteKeepsTheOldFile() {
+    testsupport::TestEnv env;
+    QVERIFY(RegWriteString(root + "Main\\Last Tab", "2"));
+    const QByteArray before = testsupport::ReadFile(env.settingsFile());
+    const QString folder = QFileInfo(env.settingsFile()).absolutePath();
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    platform::MsgBoxScript boxes;
+    bool written = true;
+    {
+      testsupport::PermissionsBind bind;
+      written = RegWriteString(root + "Main\\Last Tab", "3", true);
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!written);
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.shown().first().prompt, platform::RegistryErrorText());
+    QCOMPARE(testsupport::ReadFile(env.settingsFile()), before);
+    QCOMPARE(RegReadString(root + "Main\\Last Tab"), QString("2"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"settings.json"});
   }
 
   void corruptFileReadsEmptyAndIsKeptAsideBeforeTheFirstWrite() {

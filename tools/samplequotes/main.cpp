@@ -1,6 +1,7 @@
 // vantrel-sample-quotes: runs the local sample quote service on 127.0.0.1 until it is
 // interrupted, and prints the port it listens on.
-//   vantrel-sample-quotes [--port N] [--latency MS]
+//   vantrel-sample-quotes [--port N] [--latency MS] [--date-style iso|dmy]
+// --latency delays every reply; --date-style dmy writes history dates "14-Mar-08".
 #include <pthread.h>
 
 #include <csignal>
@@ -13,13 +14,18 @@
 int main(int argc, char** argv) {
   int port = 0;
   int latencyMs = 0;
+  samplequotes::DateStyle dateStyle = samplequotes::DateStyle::Iso;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
       port = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--latency") == 0 && i + 1 < argc) {
       latencyMs = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--date-style") == 0 && i + 1 < argc &&
+               (std::strcmp(argv[i + 1], "iso") == 0 || std::strcmp(argv[i + 1], "dmy") == 0)) {
+      dateStyle = std::strcmp(argv[++i], "dmy") == 0 ? samplequotes::DateStyle::DayMonthYear
+                                                     : samplequotes::DateStyle::Iso;
     } else {
-      std::fprintf(stderr, "usage: %s [--port N] [--latency MS]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--port N] [--latency MS] [--date-style iso|dmy]\n", argv[0]);
       return 2;
     }
   }
@@ -33,6 +39,7 @@ int main(int argc, char** argv) {
 
   samplequotes::SampleQuoteServer server;
   server.setLatencyMs(latencyMs);
+  server.setDateStyle(dateStyle);
   const int listening = server.start(port);
   if (listening <= 0) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", port);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -89,6 +90,17 @@ Bar BarOf(const QString& symbol, const QDate& day) {
 
 QByteArray Price(double v) { return QByteArray::number(v, 'f', 2); }
 
+QByteArray DateText(const QDate& day, DateStyle style) {
+  static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  char buf[16];
+  if (style == DateStyle::DayMonthYear)
+    std::snprintf(buf, sizeof buf, "%02d-%s-%02d", day.day(), kMonths[day.month() - 1], day.year() % 100);
+  else
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", day.year(), day.month(), day.day());
+  return QByteArray(buf);
+}
+
 // The day-range keys a..f of a history request; an invalid or missing key gives no range.
 bool RangeOf(const httplib::Request& req, QDate* from, QDate* to) {
   int v[6];
@@ -114,28 +126,49 @@ struct SampleQuoteServer::Impl {
   std::atomic<Fault> quoteFault{Fault::None};
   std::atomic<int> slowReplyMs{30000};
   std::atomic<int> latencyMs{0};
+  std::atomic<DateStyle> dateStyle{DateStyle::Iso};
   std::atomic<int> inFlight{0};
   std::atomic<int> maxInFlight{0};
+  int holdUntil = 0;         // under mutex
+  bool holdReached = false;  // under mutex: holdUntil requests were answered at once
   std::atomic<bool> listenEnded{false};
   mutable std::mutex mutex;
-  std::condition_variable stopped;
+  std::condition_variable changed;  // stopping, or another request being answered
   bool stopping = false;
   QDate today;
   QSet<QString> unknown{QStringLiteral("UNKNOWN")};
   QStringList requests;
   std::optional<std::pair<QByteArray, int>> historyRaw;
   std::optional<std::pair<QByteArray, int>> quoteRaw;
+  ComponentPages components;
 
   std::optional<std::pair<QByteArray, int>> rawReply(bool quoteEndpoint) {
     std::lock_guard<std::mutex> lock(mutex);
     return quoteEndpoint ? quoteRaw : historyRaw;
   }
 
+  // Counts a request as being answered while it lives.
+  struct Answering {
+    Impl& impl;
+    explicit Answering(Impl& i) : impl(i) {
+      {
+        std::lock_guard<std::mutex> lock(impl.mutex);
+        const int now = ++impl.inFlight;
+        if (now > impl.maxInFlight) impl.maxInFlight = now;
+        // Once reached, the held replies all go, even when one of them is done before the
+        // others have looked again.
+        if (impl.holdUntil > 0 && now >= impl.holdUntil) impl.holdReached = true;
+      }
+      impl.changed.notify_all();  // wakes replies held until enough requests are answered
+    }
+    ~Answering() { --impl.inFlight; }
+  };
+
   // Waits, unless the server is stopping; false when it is.
   bool wait(int ms) {
     if (ms <= 0) return true;
     std::unique_lock<std::mutex> lock(mutex);
-    return !stopped.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping; });
+    return !changed.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping; });
   }
 
   QDate serviceToday() {
@@ -148,24 +181,19 @@ struct SampleQuoteServer::Impl {
     return symbol.isEmpty() || symbol.size() > kMaxSymbolLength || unknown.contains(symbol.toUpper());
   }
 
-  // Counts the requests being answered at the same time.
-  struct InFlight {
-    explicit InFlight(Impl& impl) : d(impl) {
-      const int now = ++d.inFlight;
-      int seen = d.maxInFlight.load();
-      while (now > seen && !d.maxInFlight.compare_exchange_weak(seen, now)) {
-      }
-    }
-    ~InFlight() { --d.inFlight; }
-    Impl& d;
-  };
-
   // Common start of every reply: records the request, applies the latency and the faults
   // that replace the body. True when the handler should go on with the normal reply.
   bool begin(const httplib::Request& req, httplib::Response& res, Fault fault) {
     {
       std::lock_guard<std::mutex> lock(mutex);
       requests << QString::fromStdString(req.target);
+    }
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      if (holdUntil > 0) {
+        changed.wait_for(lock, std::chrono::seconds(10), [this] { return stopping || holdReached; });
+        if (stopping) return false;
+      }
     }
     if (!wait(latencyMs.load())) return false;
     if (fault == Fault::SlowReply && !wait(slowReplyMs.load())) return false;
@@ -194,8 +222,8 @@ struct SampleQuoteServer::Impl {
 
   // The synthetic history, its rows repeated (newest first, again and again) until the body
   // holds at least kHugeBodyBytes.
-  static QByteArray HugeHistoryCsv(const QString& symbol, const QDate& from, const QDate& to) {
-    QByteArray csv = SampleQuoteServer::HistoryCsv(symbol, from, to);
+  static QByteArray HugeHistoryCsv(const QString& symbol, const QDate& from, const QDate& to, DateStyle style) {
+    QByteArray csv = SampleQuoteServer::HistoryCsv(symbol, from, to, style);
     const QByteArray rows = csv.mid(csv.indexOf('\n') + 1);
     if (rows.isEmpty()) return csv;
     csv.reserve(kHugeBodyBytes + rows.size());
@@ -204,7 +232,6 @@ struct SampleQuoteServer::Impl {
   }
 
   void history(const httplib::Request& req, httplib::Response& res) {
-    const InFlight counted(*this);
     const Fault fault = historyFault.load();
     if (!begin(req, res, fault)) return;
     if (const auto raw = rawReply(false)) {
@@ -226,12 +253,13 @@ struct SampleQuoteServer::Impl {
       from = to.addDays(-kDefaultRangeDays);
     }
     to = std::min(to, lastDay);
-    send(res, fault == Fault::HugeHistory ? HugeHistoryCsv(symbol, from, to) : HistoryCsv(symbol, from, to), "text/csv",
-         fault);
+    const DateStyle style = dateStyle.load();
+    send(res,
+         fault == Fault::HugeHistory ? HugeHistoryCsv(symbol, from, to, style) : HistoryCsv(symbol, from, to, style),
+         "text/csv", fault);
   }
 
   void quote(const httplib::Request& req, httplib::Response& res) {
-    const InFlight counted(*this);
     const Fault fault = quoteFault.load();
     if (!begin(req, res, fault)) return;
     if (const auto raw = rawReply(true)) {
@@ -254,12 +282,23 @@ struct SampleQuoteServer::Impl {
 };
 
 SampleQuoteServer::SampleQuoteServer() : d(std::make_unique<Impl>()) {
-  // One request per connection: the fetch opens a connection of its own for every GET.
+  // One request per connection: the fetch opens a connection of its own for every GET. Each
+  // connection is served by a thread of the pool, so the pool bounds the requests answered at
+  // once (the library's default is the number of processors).
   d->server.set_keep_alive_max_count(1);
-  // Enough threads to answer the ten downloaders of a hi-speed run, and more, at once.
-  d->server.new_task_queue = [] { return new httplib::ThreadPool(32); };
-  d->server.Get("/table.csv", [this](const httplib::Request& req, httplib::Response& res) { d->history(req, res); });
-  d->server.Get("/d/quotes.csv", [this](const httplib::Request& req, httplib::Response& res) { d->quote(req, res); });
+  d->server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+  d->server.Get("/table.csv", [this](const httplib::Request& req, httplib::Response& res) {
+    Impl::Answering answering(*d);
+    d->history(req, res);
+  });
+  d->server.Get("/d/quotes.csv", [this](const httplib::Request& req, httplib::Response& res) {
+    Impl::Answering answering(*d);
+    d->quote(req, res);
+  });
+  d->server.Get("/q/cp", [this](const httplib::Request& req, httplib::Response& res) {
+    Impl::Answering answering(*d);
+    if (d->begin(req, res, Fault::None)) d->components.serve(req, res, [this](int ms) { return d->wait(ms); });
+  });
 }
 
 SampleQuoteServer::~SampleQuoteServer() { stop(); }
@@ -292,7 +331,7 @@ void SampleQuoteServer::stop() {
     std::lock_guard<std::mutex> lock(d->mutex);
     d->stopping = true;
   }
-  d->stopped.notify_all();
+  d->changed.notify_all();
   if (d->thread.joinable()) {
     d->server.stop();
     d->thread.join();
@@ -311,6 +350,17 @@ void SampleQuoteServer::setFault(Fault fault, Endpoint endpoint) {
 void SampleQuoteServer::setSlowReplyMs(int ms) { d->slowReplyMs = ms; }
 int SampleQuoteServer::slowReplyMs() const { return d->slowReplyMs.load(); }
 void SampleQuoteServer::setLatencyMs(int ms) { d->latencyMs = ms; }
+void SampleQuoteServer::setDateStyle(DateStyle style) { d->dateStyle = style; }
+int SampleQuoteServer::maxConcurrentRequests() const { return d->maxInFlight.load(); }
+
+void SampleQuoteServer::holdUntilConcurrent(int requests) {
+  {
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->holdUntil = requests;
+    d->holdReached = false;
+  }
+  d->changed.notify_all();
+}
 
 void SampleQuoteServer::setToday(const QDate& today) {
   std::lock_guard<std::mutex> lock(d->mutex);
@@ -334,20 +384,20 @@ void SampleQuoteServer::addUnknownSymbol(const QString& symbol) {
   d->unknown.insert(symbol.toUpper());
 }
 
-int SampleQuoteServer::maxConcurrentRequests() const { return d->maxInFlight.load(); }
+ComponentPages& SampleQuoteServer::components() { return d->components; }
 
 QStringList SampleQuoteServer::requests() const {
   std::lock_guard<std::mutex> lock(d->mutex);
   return d->requests;
 }
 
-QByteArray SampleQuoteServer::HistoryCsv(const QString& symbol, const QDate& from, const QDate& to) {
+QByteArray SampleQuoteServer::HistoryCsv(const QString& symbol, const QDate& from, const QDate& to, DateStyle style) {
   QByteArray csv("Date,Open,High,Low,Close,Volume,Adj Close*\n");
   for (QDate day = to; day.isValid() && day >= from; day = day.addDays(-1)) {
     if (!IsWeekday(day)) continue;
     const Bar bar = BarOf(symbol, day);
-    csv += day.toString(Qt::ISODate).toLatin1() + ',' + Price(bar.open) + ',' + Price(bar.high) + ',' + Price(bar.low) +
-           ',' + Price(bar.close) + ',' + QByteArray::number(bar.volume) + ',' + Price(bar.close) + '\n';
+    csv += DateText(day, style) + ',' + Price(bar.open) + ',' + Price(bar.high) + ',' + Price(bar.low) + ',' +
+           Price(bar.close) + ',' + QByteArray::number(bar.volume) + ',' + Price(bar.close) + '\n';
   }
   return csv;
 }

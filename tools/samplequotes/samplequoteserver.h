@@ -3,12 +3,15 @@
 // that serves "/table.csv" (daily price histories for the day-range keys a..f) and
 // "/d/quotes.csv" (one real-time quote line) with deterministic synthetic prices, and can be
 // switched to misbehave (empty reply, "Not Found" page for unknown symbols, "N/A" quote, slow
-// reply, dropped connection, a reply that stops halfway, a huge history, a fixed latency).
+// reply, dropped connection, a reply that stops halfway, a huge history, a fixed latency). It
+// answers kWorkerThreads requests at once and writes history dates in either style.
 #include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <memory>
+
+#include "componentpages.h"
 
 namespace samplequotes {
 
@@ -24,6 +27,13 @@ enum class Fault {
 };
 
 enum class Endpoint { History, Quote, All };
+
+// How the history's rows write their dates: "2008-03-14", or "14-Mar-08" as other quote
+// services do.
+enum class DateStyle { Iso, DayMonthYear };
+
+// Requests answered at the same time (a hi-speed run of ten downloaders, each fetching).
+inline constexpr int kWorkerThreads = 16;
 
 // The least size of a history body under Fault::HugeHistory.
 inline constexpr qsizetype kHugeBodyBytes = 50 * 1000 * 1000;
@@ -49,6 +59,7 @@ class SampleQuoteServer {
   void setSlowReplyMs(int ms);  // default 30000
   int slowReplyMs() const;
   void setLatencyMs(int ms);  // a fixed delay before every reply; default 0
+  void setDateStyle(DateStyle style);  // of the history rows; default DateStyle::Iso
   // The service's trading day: the quote's date (the Friday before on a weekend) and the day
   // after the newest history row. Default: the local date when the request arrives.
   void setToday(const QDate& today);
@@ -59,16 +70,22 @@ class SampleQuoteServer {
   // Symbols answered with the "Not Found" page (besides "UNKNOWN", empty and over-long ones).
   void addUnknownSymbol(const QString& symbol);
 
-  // The most requests that were being answered at the same time so far.
-  int maxConcurrentRequests() const;
+  // The index component pages ("/q/cp"): their member lists and faults.
+  ComponentPages& components();
 
   // Raw request targets received so far ("/table.csv?s=AB%2DC%26D&a=..."), oldest first.
   QStringList requests() const;
+  // The most requests that were being answered at the same time so far.
+  int maxConcurrentRequests() const;
+  // Holds every reply until `requests` requests are being answered at the same time (at most
+  // 10 seconds), so that a test sees whether that many are served at once; 0 holds nothing.
+  void holdUntilConcurrent(int requests);
 
   // The synthetic data, usable without a server.
   // History rows for every weekday from `from` to `to`, newest first, after the header
   // "Date,Open,High,Low,Close,Volume,Adj Close*"; LF line ends, a final LF.
-  static QByteArray HistoryCsv(const QString& symbol, const QDate& from, const QDate& to);
+  static QByteArray HistoryCsv(const QString& symbol, const QDate& from, const QDate& to,
+                               DateStyle style = DateStyle::Iso);
   // The quote line of a trading day ("\"SYM\",12.34,\"3/14/2008\",\"4:00pm\",+0.12,...")
   // without its line end.
   static QByteArray QuoteLine(const QString& symbol, const QDate& day);

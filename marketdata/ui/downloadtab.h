@@ -1,0 +1,8 @@
+#pragma once
+// The "Yahoo D/L" tab: the stock list pane with the download's progress lines below it, and
+// the download panel (start and browse buttons, history host, hi-speed mode, schedule, temporary
+// folders) beside it.
+class QWidget;
+class frmMain;
+
+QWidget* BuildDownloadTab(frmMain& w);

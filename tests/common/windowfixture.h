@@ -1,0 +1,38 @@
+#pragma once
+// The surroundings of a window test: a temporary data folder and settings file (TestEnv), and
+// scripts for every seam a window reaches: message and input boxes, the file dialog, the page
+// and editor opener, and the program's end. Everything is restored when the fixture goes.
+//
+//   testsupport::WindowFixture f;
+//   f.boxes.answer(platform::vbYes);            // answers, in order; then the default button
+//   f.dialogs.answer(f.env.path("data/x.txt"));  // or f.dialogs.cancel(), f.dialogs.fail("text")
+//   ... create the window, act on it ...
+//   QCOMPARE(f.prompts(), QStringList{...});     // f.boxes.shown() has icons, buttons, titles
+//   QCOMPARE(f.pages.opened().size(), 1);
+//   QCOMPARE(f.ends.calls(), 0);
+#include <QString>
+#include <QStringList>
+
+#include "common/testenv.h"
+#include "platform/desktop.h"
+#include "platform/events.h"
+#include "platform/msgbox.h"
+
+namespace testsupport {
+
+struct WindowFixture {
+  TestEnv env;
+  platform::MsgBoxScript boxes;
+  platform::FileDialogScript dialogs;
+  platform::PageOpenerScript pages;
+  platform::EndProgramRecorder ends;
+
+  // The texts of the message boxes shown so far, in order.
+  QStringList prompts() const;
+};
+
+// A setting below the program's root ("Main\\Last Tab"), read or written without error box.
+QString Reg(const QString& name);
+void SetReg(const QString& name, const QString& value);
+
+}  // namespace testsupport
