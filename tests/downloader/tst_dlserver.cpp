@@ -242,6 +242,12 @@ class TstDlServer : public QObject {
                        QStringLiteral("2|BAD\t(BAD.BK) <===Unable create local database dowloader [3]|0"),
                        kEntryDone}
         << true;
+    // A history without a single price row is no download: the old database stays.
+    QTest::newRow("history without prices")
+        << "no rows"
+        << QStringList{Started("BAD", id),
+                       QStringLiteral("2|BAD\t(BAD.BK) <===Unknown Yahoo Download Error (dowloader [3]|0"), kEntryDone}
+        << false;
     QTest::newRow("import fails")
         << "empty field"
         << QStringList{Started("BAD", id),
@@ -282,13 +288,18 @@ class TstDlServer : public QObject {
                             "Date,Open,High,Low,Close,Volume,Adj Close*\n"
                             "2008-03-13,12.00,12.20,11.90,12.10,,12.10\n"
                             "2008-03-12,11.80,12.10,11.70,12.00,900,12.00\n");
+    if (fault == QLatin1String("no rows"))
+      m_service.setRawReply(Endpoint::History, "Date,Open,High,Low,Close,Volume,Adj Close*\n");
     if (fault == QLatin1String("unsafe name")) local = QStringLiteral("../BAD");
-    if (fault == QLatin1String("locked")) {
+    if (fault == QLatin1String("locked") || fault == QLatin1String("no rows")) {
       // Another program holds the old database: it stays as it is.
       lock = std::make_unique<marketdata::db::Connection>();
       QVERIFY(lock->open(database("BAD"), marketdata::db::Connection::Mode::Create));
       QVERIFY(lock->execute(QStringLiteral("CREATE TABLE Kept (x)")));
-      QVERIFY(lock->beginTransaction(true));
+      if (fault == QLatin1String("locked"))
+        QVERIFY(lock->beginTransaction(true));
+      else
+        lock.reset();
     }
 
     RecordingSink sink;
@@ -303,8 +314,8 @@ class TstDlServer : public QObject {
     d.StartDownload();
     QVERIFY(sink.waitForEnd());
     QCOMPARE(sink.events(), events << kListDone);
-    if (fault == QLatin1String("locked")) {
-      QVERIFY(lock->commit());
+    if (fault == QLatin1String("locked") || fault == QLatin1String("no rows")) {
+      if (lock) QVERIFY(lock->commit());
       lock.reset();
       // The other program's file is as it was.
       marketdata::db::Connection kept;
@@ -390,7 +401,7 @@ class TstDlServer : public QObject {
   // Ten objects at once, as a hi-speed run has them, each with a share of its own; the sample
   // service answers all ten at the same time.
   void tenInParallel() {
-    m_service.setLatencyMs(300);
+    m_service.holdUntilConcurrent(10);
     std::vector<std::unique_ptr<RecordingSink>> sinks;
     std::vector<std::unique_ptr<Downloader>> objects;
     for (int k = 1; k <= 10; ++k) {
@@ -409,7 +420,7 @@ class TstDlServer : public QObject {
       QCOMPARE(sinks[k - 1]->events(), Entry(a + ".BK", a, id) + Entry(b + ".BK", b, id) << kListDone);
       QVERIFY(QFileInfo::exists(m_temp + QStringLiteral("RealtimeQuoteTemp%1.csv").arg(k)));
     }
-    m_service.setLatencyMs(0);
+    m_service.holdUntilConcurrent(0);
     QVERIFY(m_service.maxConcurrentRequests() >= 10);
   }
 };
