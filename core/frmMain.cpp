@@ -8,6 +8,7 @@
 #include "button/kwbutton.h"
 #include "core/globals.h"
 #include "core/startup.h"
+#include "core/ui/frmDownloadMainList.h"
 #include "platform/clock.h"
 
 namespace {
@@ -19,6 +20,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   buildWindow();
   connect(ssTabMainMenu, &QTabWidget::currentChanged, this, [this](int) { ssTabMainMenu_Click(0); });
   connect(cmdExit, &KwButton::Click, this, &frmMain::cmdExit_Click);
+  connectListCommands();
   connect(mnuAddtoPortfolio, &QAction::triggered, this, &frmMain::mnuAddtoPortfolio_Click);
   connect(mnuDeleteFromPortfolio, &QAction::triggered, this, &frmMain::mnuDeleteFromPortfolio_Click);
   mstrWindowCaption = QStringLiteral(" Vantrel");
@@ -36,6 +38,15 @@ void frmMain::Form_Load() {
   mdlGlobal::LoadMarkerRules(mdlGlobal::gstrStrengthMarker, mdlGlobal::gstrWeakMarker, mdlGlobal::gstrRegistryRoot);
   dtpLastDateAs->setDate(mdlGlobal::FinderLastDate(platform::Today()));
   mIsStopDownload = true;
+}
+
+// ------------------------------------------------------------------ windows opened from the lists
+
+void frmMain::ShowDownloadMainList() { frmDownloadMainList::ShowModal(*this); }
+
+void frmMain::ShowAddEditStock(const QString& Caption, const StockListEntry& Entry) {
+  Q_UNUSED(Caption);
+  Q_UNUSED(Entry);
 }
 
 // ------------------------------------------------------------------ busy state

@@ -7,6 +7,10 @@
 // One class, kept by area: members are grouped below under the area they belong to, and each
 // area builds its tab and defines its methods in its own folder:
 //   frame, settings, stock list, About, context menu   core/frmMain*.cpp, core/frmMain_layout.cpp
+//   list switch, favorites, list events, menu          core/frmMain_listswitch.cpp,
+//                                                      core/frmMain_favorites.cpp,
+//                                                      core/frmMain_listevents.cpp,
+//                                                      core/frmMain_contextmenu.cpp
 //   download, schedule, hi-speed, index status line    marketdata/ui/ (BuildDownloadTab,
 //                                                      frmMain_download.cpp)
 //   pattern finder                                     analysis/ui/ (BuildFinderTab, frmMain_finder.cpp)
@@ -14,15 +18,22 @@
 //                                                      BuildCalculatorTab, frmMain_portfolio.cpp,
 //                                                      frmMain_calculator.cpp, frmAddEditPortfolio)
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <array>
 #include <cstddef>
 
+#include "marketdata/downloadlog.h"
 #include "portfolio/portfoliofile.h"
 
 class KwButton;
+struct StockListEntry;
+class QUrl;
+namespace favorites {
+struct FavoritesSymbols;
+}
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -152,10 +163,24 @@ class frmMain : public QWidget {
   // Enables the schedule, hi-speed, interval, host and time controls by the ticked entries.
   void ApplyTickRule();
 
-  // Where the main-list builder stood when it was last closed, in twips; 0 and 0: not yet (it
-  // opens centred on this window).
+  // Where the stock editor and the main-list builder stood when they were last closed, in
+  // twips; 0 and 0: not yet (they open centred on this window).
+  long frmAddEditStockTop = 0;
+  long frmAddEditStockLeft = 0;
   long frmDownloadMainListTop = 0;
   long frmDownloadMainListLeft = 0;
+
+  // ---------------------------------------------------------------- Windows opened from the lists
+  // The windows the lists' commands open (the chart window's ShowCandleChart is below, with
+  // the chart window); tests stand in for them. The stock editor is not opened from here yet:
+  // ShowAddEditStock does nothing so far.
+  // The main-list builder, modal, at its remembered place or centred on this window. A list it
+  // built comes back through mstrCallFrom = "NEWMAINLIST" and mstrWorkingPath.
+  virtual void ShowDownloadMainList();
+  // The stock editor, modal, at its remembered place or centred on this window: Caption "Add"
+  // with empty boxes, or "Update" with the entry's symbol and local name fixed and its
+  // description open to change.
+  virtual void ShowAddEditStock(const QString& Caption, const StockListEntry& Entry);
 
   // ---------------------------------------------------------------- Download (marketdata/ui)
   KwButton* cmdImportYahoo = nullptr;       // "Start Download" / "Stop Download"
@@ -170,7 +195,17 @@ class frmMain : public QWidget {
   QLabel* lblStatus1 = nullptr;             // second progress line
   QWidget* fraDownloadPanel = nullptr;      // the download panel's column (room for more controls)
 
-  bool mIsStopDownload = true;  // no normal download runs, or a stop was asked for
+  // The clock of each tab (0 "Spread Cal." .. 4 "About"), shown beside the tabs.
+  std::array<QLabel*, 5> lblDateTime{};
+
+  bool mIsStopDownload = true;     // no normal download runs, or a stop was asked for
+  bool mIsScheduledRun = false;    // the schedule starts the download: no questions
+  bool mIsHiSpeedRunning = false;  // a hi-speed run is going
+  // The figures of the running (or last) run, normal or hi-speed: its start time, the
+  // securities downloaded, the failures, the entries remaining.
+  marketdata::DownloadCounters mDownloadCounters;
+  // The download log, open for the whole of one run.
+  marketdata::DownloadLog mDownloadLog;
 
   // Computes the index status line and shows it in lblDeltaIndex.
   void CalculateDeltaIndex();
@@ -198,6 +233,17 @@ class frmMain : public QWidget {
   QString mstrFinderStatusPositive;
   QString mstrFinderStatusNegative;
   QString mstrFinderStatusBoth;
+  // Set by the marker rule list window when it closes: the rules were changed there, and where
+  // the window stood (twips; both 0 until it was first closed).
+  bool mIsStrengthWeakUpdate = false;
+  long frmStrengthWeakSetTop = 0;
+  long frmStrengthWeakSetLeft = 0;
+
+  // ---------------------------------------------------------------- Chart window (analysis/ui)
+  // Opens a new chart window (modeless; those already open stay) offering the securities of the
+  // tab shown, 400 twips below and right of the last chart window opened that is still open.
+  // "View Candlestick Chart for" in the context menu opens it; tests may stand in for it.
+  virtual void ShowCandleChart();
 
   // ---------------------------------------------------------------- Portfolio (portfolio/ui)
   QListWidget* lstPortfolioList = nullptr;  // PortfolioLine texts, sorted, fixed-pitch font
@@ -258,6 +304,8 @@ class frmMain : public QWidget {
   // Shows, enables and captions the menu's items for a list ("DOWNLOAD", "FINDER", "PORTFOLIO")
   // and the Current stock.
   void PreparePopupMenu(const QString& Mode);
+  // Opens a web address in the browser; a failure is shown in a box.
+  void ShellOpen(const QUrl& Target);
 
   // The shared pop-up menu; every item is a QAction named as below (submenus by their
   // menuAction()). PreparePopupMenu works on the items whose Tag is "1".
@@ -321,13 +369,63 @@ class frmMain : public QWidget {
   void cmdExit_Click();
   void ssTabMainMenu_Click(int PreviousTab);
 
+  // ---------------------------------------------------------------- Download handlers (marketdata/ui)
+  // Starts a normal download of the ticked entries (caption "Start Download") or asks the
+  // running one to stop; in hi-speed mode the hi-speed control takes the click.
+  void cmdImportYahoo_Click();
+
   // ---------------------------------------------------------------- List switch handlers
+  // The list switch: offers to save a changed list, then opens the file the user picks, the
+  // favorites list, the main list again or a new main list (by mstrCallFrom and the flags).
+  void cmdBrowseYahooData_Click();
+  void cmdSwitchMainFavorites_Click();
+  void mnuGotoFavorites_Click();
   void mnuGotoMain_Click();
+  void mnuDownloadMainList_Click();
+  void mnuAddtoFavorites_Click();
+  void mnuAddAllSelectToFavorites_Click();
+
+  // ---------------------------------------------------------------- Stock list events and commands
+  void lstYahooSecuritiesList_Click();
+  // Item: the row whose tick changed.
+  void lstYahooSecuritiesList_ItemCheck(int Item);
+  // KeyCode: a Qt::Key; Shift: the keyboard modifiers.
+  void lstYahooSecuritiesList_KeyDown(int KeyCode, int Shift);
+  // Button: a Qt::MouseButton; X, Y: the pointer in the list's coordinates.
+  void lstYahooSecuritiesList_MouseDown(int Button, int Shift, double X, double Y);
+  void mnuAddNewStock_Click();
+  void mnuUpdateStock_Click();
+  void mnuDeleteItem_Click();
+  void mnuDeleteAllSelectedItems_Click();
+  void mnuSelectAll_Click();
+  void mnuUnselectedAll_Click();
+  void mnuSelectClearOther_Click();
+
+  // ---------------------------------------------------------------- Context menu handlers
+  void mnuViewChart_Click();
+  // The quote-site page of the menu item with this objectName, for the Current stock.
+  void QuotePage_Click(const QString& Item);
 
   // ---------------------------------------------------------------- Finder handlers (analysis/ui)
   // Starts a finder run (caption "Start Finder") or asks the running one to stop.
   void cmdStartFinder_Click();
+  // Asks the running finder to pause ("Pause") or to go on ("Resume").
+  void cmdPause_Click();
+  // Shows the stored lines and status of the last run of the chosen option.
   void optWhatPattern_Click(int Index);
+  // The hit list's tooltip.
+  void lstFoundPattern_Click();
+  // Button 2 (right): the current line's symbol becomes the current stock and the shared menu
+  // opens in mode "FINDER"; not while a run goes on unpaused. X and Y are in the list.
+  void lstFoundPattern_MouseDown(int Button, int Shift, int X, int Y);
+  // Space pauses or resumes a run, from the hit list or from the tabs while the finder tab is
+  // shown.
+  void lstFoundPattern_KeyDown(int KeyCode, int Shift);
+  void ssTabMainMenu_KeyDown(int KeyCode, int Shift);
+  // "Append" can be used only while "Save to File" is ticked.
+  void chkSaveToText_Click();
+  // Opens the marker rule list window; after a change reloads the rules in memory.
+  void cmdStrenghtWeakSet_Click();
 
   // ---------------------------------------------------------------- Portfolio handlers (portfolio/ui)
   void lstPortfolioList_Click();
@@ -357,6 +455,13 @@ class frmMain : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The start and stop of a hi-speed run (marketdata/ui).
+  void ToggleHiSpeedDownload();
+  // The normal run of cmdImportYahoo_Click, from its start to its end (marketdata/ui).
+  void RunNormalDownload();
+  // The stock list's height during a run (running) or when idle.
+  void SetDownloadListHeight(bool running);
+
   void buildWindow();
   QWidget* buildAboutTab();
   void buildContextMenu();
@@ -364,9 +469,32 @@ class frmMain : public QWidget {
   QMenu* addSubmenu(QMenu* menu, QAction*& member, const char* name, const QString& caption);
   // The finder run of cmdStartFinder_Click, from its start to its end (analysis/ui).
   void RunPatternFinder();
+  // Top-level windows of the program other than this one and the splash (charts, dialogs).
+  QList<QWidget*> OtherWindows() const;
+
+  // The list switch behind cmdBrowseYahooData_Click, once the busy check has passed.
+  void SwitchStockList();
+  // Copies the current entry (IsAll false) or the ticked entries below the index line (true)
+  // to the favorites file, creating it with the index entry when there is none.
+  void AddToFavorites(bool IsAll);
+  // True when Symbol may be appended to the favorites file read into Favorites; otherwise the
+  // reason was shown (a malformed file, or the symbol is there already).
+  bool CheckNotInFavorites(const favorites::FavoritesSymbols& Favorites, const QString& Symbol);
+  // Connects the stock list's events and the menu's commands to their handlers.
+  void connectListCommands();
+  // Ticks every entry, none, or only the current one, in one batch: the tick handler runs
+  // once at the end instead of once per entry.
+  enum class TickBatch { All, None, OnlyCurrent };
+  void SetTicksInBatch(TickBatch Batch);
+  // The local names whose databases stay when an entry is removed: those of the entries left
+  // in this list and of the other list (the main list while the favorites show, the
+  // favorites file while the main list shows).
+  QSet<QString> LocalNamesInUse() const;
 
   // Windows hidden because the main window was minimized; shown again on restore.
   QList<QPointer<QWidget>> mHiddenWindows;
+  // Chart windows in the order they were opened (closed ones drop out by themselves).
+  QList<QPointer<QWidget>> mChartWindows;
   bool mIsEnding = false;  // the program is ending: the close box asks nothing more
   std::array<int, kWorkKinds> mWorkCount{};  // BusyScope/BeginWork count per kind of work
   portfolio::PortfolioFile mPortfolioFile;   // what the last portfolio load learnt about the file

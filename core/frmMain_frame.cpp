@@ -33,19 +33,6 @@ const QString kStartDownload = QStringLiteral("Start Download");
 const QString kStopFinder = QStringLiteral("Stop Finder");
 const QString kStartFinder = QStringLiteral("Start Finder");
 
-// Other windows of the program that count as open: top-level windows, not menus or tips.
-QList<QWidget*> OtherWindows(const QWidget* main) {
-  QList<QWidget*> result;
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w == main || !w->isWindow()) continue;
-    const Qt::WindowType type = w->windowType();
-    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop || type == Qt::SplashScreen) continue;
-    if (w->objectName() == QStringLiteral("frmTitle")) continue;
-    result.append(w);
-  }
-  return result;
-}
-
 // "Desc (*.txt)|*.txt|..." as a Qt filter "Desc (*.txt);;...".
 QString QtFilter(const QString& filter) {
   const QStringList parts = filter.split(QLatin1Char('|'));
@@ -61,6 +48,19 @@ QString QtFilter(const QString& filter) {
 }
 
 }  // namespace
+
+// Other windows of the program that count as open: top-level windows, not menus or tips.
+QList<QWidget*> frmMain::OtherWindows() const {
+  QList<QWidget*> result;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == this || !w->isWindow()) continue;
+    const Qt::WindowType type = w->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop || type == Qt::SplashScreen) continue;
+    if (w->objectName() == QStringLiteral("frmTitle")) continue;
+    result.append(w);
+  }
+  return result;
+}
 
 // ------------------------------------------------------------------ closing
 
@@ -128,7 +128,7 @@ void frmMain::cmdExit_Click() {
     }
     // Unloading runs each window's own close handler (chart windows keep their options);
     // windows still open when the program ends below do not get that chance.
-    for (QWidget* w : OtherWindows(this)) w->close();
+    for (QWidget* w : OtherWindows()) w->close();
   }
 
   hide();
@@ -158,7 +158,7 @@ void frmMain::showEvent(QShowEvent* event) {
 
 void frmMain::Form_Resize() {
   if (isMinimized()) {
-    for (QWidget* w : OtherWindows(this)) {
+    for (QWidget* w : OtherWindows()) {
       if (!w->isVisible()) continue;
       mHiddenWindows.append(w);
       w->hide();
@@ -277,6 +277,8 @@ void frmMain::EnableControls(bool IsEnabled, const QString& Mode) {
       if (ticked < 10) SetEnabled({chkHiSpeedMode}, false);
     }
     SetEnabled({chkSaveToText, chkAppendMode, dtpLastDateAs, cboMinVolume, chkHideZeroLevel}, E);
+    // "Append" stays locked while "Save to File" is not ticked.
+    if (E && chkSaveToText) chkSaveToText_Click();
     SetEnabled({cmdStrenghtWeakSet, cmdImportYahoo, cmdBrowseYahooData, cmdSwitchMainFavorites}, E);
     // "Exit" stays locked while a download goes on, whatever the finder does.
     if (CaptionIs(cmdImportYahoo, kStartDownload)) SetEnabled({cmdExit}, E);

@@ -170,7 +170,7 @@ void frmMain::buildContextMenu() {
   addMenuItem(charts, mnuChartsBasic, "mnuChartsBasic", QStringLiteral("Basic Chart"));
   addMenuItem(charts, mnuChartsTech, "mnuChartsTech", QStringLiteral("Technical Analysis"));
 
-  QMenu* news = addSubmenu(root, mnuNewsInfo, "mnuNewsInfo", QStringLiteral("News & Info"));
+  QMenu* news = addSubmenu(root, mnuNewsInfo, "mnuNewsInfo", QStringLiteral("News && Info"));
   addMenuItem(news, mnuNewsInfoHeadlines, "mnuNewsInfoHeadlines", QStringLiteral("Headlines"));
   addMenuItem(news, mnuNewsInfoCompEvents, "mnuNewsInfoCompEvents", QStringLiteral("Company Events"));
   addMenuItem(news, mnuNewsInfoMsgBoard, "mnuNewsInfoMsgBoard", QStringLiteral("Message Board"));

@@ -1,54 +1,160 @@
-// Going back from the favorites list to the main list: reopens the main list remembered in
-// mstrWorkingPath, after offering to save a changed favorites list.
+// The stock list switch: "Browse", the switch button, going to the favorites list and back to
+// the main list, and opening a main list that the builder made. Every way of changing the list
+// runs through SwitchStockList, which changes the window's state only once the new file is
+// there to be loaded.
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QTabWidget>
 
 #include "button/kwbutton.h"
+#include "core/favoritesfile.h"
 #include "core/frmMain.h"
 #include "core/globals.h"
+#include "core/stocklistfile.h"
+#include "core/stocklistview.h"
 #include "platform/msgbox.h"
 
 using platform::MsgBox;
 
-void frmMain::mnuGotoMain_Click() {
-  const BusyScope busy(*this, Work::ListSwitch);
-  mIsOpenNewMainList = true;
-  if (mstrCallFrom.isEmpty()) mstrCallFrom = QStringLiteral("GOTOMAIN");
-  mIsKeepForms = true;
-  mIsFavoritesList = false;
+namespace {
 
-  if (lstYahooSecuritiesList->count() > 0 && mIsUpdateYahooList) {
-    const QString offer =
-        mstrCallFrom == QStringLiteral("EXITFROMFAVORITES")
-            ? QStringLiteral("Yahoo Favorites stock list is changed. Would you like to save it before Exit?. ")
-            : QStringLiteral(
-                  "Yahoo Favorites stock list is changed. Would you like to save it before go back to Main list?. ");
-    if (MsgBox(offer, platform::vbQuestion | platform::vbYesNo, mdlGlobal::gstrSoftwareTitle) == platform::vbYes)
+const QString kGotoFavorites = QStringLiteral("GOTOFAVORITES");
+const QString kGotoMain = QStringLiteral("GOTOMAIN");
+const QString kExitFromFavorites = QStringLiteral("EXITFROMFAVORITES");
+const QString kNewMainList = QStringLiteral("NEWMAINLIST");
+
+const QString kGoToFavoritesCaption = QStringLiteral("Go to Favorites");
+const QString kBackToMainCaption = QStringLiteral("Back to Main");
+
+const QString kNoFavoritesFile = QStringLiteral(
+    "There is no stock favorites file in working folder!. Please right click to add it at least one item from this "
+    "Main stock list. ");
+const QString kListFileNotFound = QStringLiteral("Stock text file is not found!. ");
+const QString kReadyQuestion = QStringLiteral(
+    "Is machine ready connecting to Internet?, please click OK button to continue or click Cancel button to abort.  ");
+
+// The offer to save a changed list before the switch, by the reason of the switch.
+QString SaveOfferText(const QString& callFrom, bool favoritesShown) {
+  if (callFrom == kGotoMain)
+    return QStringLiteral(
+        "Yahoo Favorites stock list is changed. Would you like to save it before go back to Main list?. ");
+  if (callFrom == kExitFromFavorites)
+    return QStringLiteral("Yahoo Favorites stock list is changed. Would you like to save it before Exit?. ");
+  if (callFrom == kNewMainList)
+    return favoritesShown
+               ? QStringLiteral(
+                     "Yahoo Favorites stock list is changed. Would you like to save it before open new Main stock?. ")
+               : QStringLiteral(
+                     "Yahoo Main stock list is changed. Would you like to save it before open new Main stock Exit?. ");
+  return QStringLiteral("Yahoo Main stock list is changed. Would you like to save it before go to Favorites list?. ");
+}
+
+}  // namespace
+
+void frmMain::cmdBrowseYahooData_Click() {
+  // A switch in the middle of other work (a paused finder run, a refresh) would pull the list
+  // and its folder from under that work.
+  if (IsBusy()) return;
+  SwitchStockList();
+}
+
+void frmMain::SwitchStockList() {
+  const BusyScope busy(*this, Work::ListSwitch);
+  const QString callFrom = mstrCallFrom;
+  QListWidget* list = lstYahooSecuritiesList;
+
+  if (list->count() > 0 && mIsUpdateYahooList) {
+    if (MsgBox(SaveOfferText(callFrom, mIsFavoritesList), platform::vbQuestion | platform::vbYesNo,
+               mdlGlobal::gstrSoftwareTitle) == platform::vbYes)
       SaveStockList(lblYahooDataFolder->text());
   }
   mstrCallFrom.clear();
-  cmdBrowseYahooData->setEnabled(true);
 
-  const QString path = mstrWorkingPath;
-  mIsOpenNewMainList = false;
-  if (!path.isEmpty()) {
-    if (!QFileInfo(path).isFile()) {
-      MsgBox(QStringLiteral("Stock text file is not found!. "), platform::vbExclamation, mdlGlobal::gstrSoftwareTitle);
-    } else {
-      lblYahooDataFolder->setText(path);
-      lblYahooDataFolder->setToolTip(path);
-      mIsLoadingList = true;
-      lblFinderStatus->clear();
-      lstFoundPattern->clear();
-      lstPortfolioList->clear();
-      mIsKeepForms = false;
-      LoadStockList(path);
-      CheckIndexEntry();
-      mIsLoadingList = false;
+  // Which file: the favorites beside the current list, the main list again or a new main list
+  // (handed over in mstrWorkingPath), or the one the user picks.
+  bool toFavorites = false;
+  QString path;
+  if (callFrom == kGotoFavorites) {
+    path = favorites::FavoritesPath(mdlGlobal::GetFolderPath(lblYahooDataFolder->text()));
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+      MsgBox(kNoFavoritesFile, platform::vbExclamation, mdlGlobal::gstrSoftwareTitle);
+      return;
     }
+    toFavorites = true;
+  } else if (mIsOpenNewMainList) {
+    mIsOpenNewMainList = false;
+    path = mstrWorkingPath;
+  } else {
+    path = OpenFolder(lblYahooDataFolder->text(), false, QString());
   }
+  if (path.isEmpty()) return;
+  if (!QFileInfo(path).isFile()) {
+    // Nothing has changed yet: the list shown, its path and the favorites state all stay.
+    MsgBox(kListFileNotFound, platform::vbExclamation, mdlGlobal::gstrSoftwareTitle);
+    return;
+  }
+
+  // From here the new list is loaded. The main list's path is kept while the favorites show.
+  if (toFavorites && !mIsFavoritesList) mstrWorkingPath = lblYahooDataFolder->text();
+  mIsFavoritesList = toFavorites;
+  lblYahooDataFolder->setText(path);
+  lblYahooDataFolder->setToolTip(path);
+  mIsLoadingList = true;
+
+  // The finder's results and the portfolio belong to the list that was shown.
+  lblFinderStatus->clear();
+  lstFoundPattern->clear();
+  for (QStringList* lines : {&mstrFinderResultPositive, &mstrFinderResultNegative, &mstrFinderResultBoth})
+    lines->clear();
+  for (QString* status : {&mstrFinderStatusPositive, &mstrFinderStatusNegative, &mstrFinderStatusBoth}) status->clear();
+  lstPortfolioList->clear();
+
+  if (!mIsKeepForms)
+    for (QWidget* w : OtherWindows()) w->close();
+  mIsKeepForms = false;
+
+  LoadStockList(path);
+  CheckIndexEntry();
+  mIsLoadingList = false;
+
+  cmdBrowseYahooData->setEnabled(!mIsFavoritesList);
+  cmdSwitchMainFavorites->setCaption(mIsFavoritesList ? kBackToMainCaption : kGoToFavoritesCaption);
+}
+
+void frmMain::cmdSwitchMainFavorites_Click() {
+  if (cmdSwitchMainFavorites->Caption() == kGoToFavoritesCaption)
+    mnuGotoFavorites_Click();
+  else
+    mnuGotoMain_Click();
+}
+
+void frmMain::mnuGotoFavorites_Click() {
+  if (IsBusy()) return;
+  mstrCallFrom = kGotoFavorites;
+  mIsKeepForms = true;
+  SwitchStockList();
   ssTabMainMenu->setCurrentIndex(1);
-  cmdSwitchMainFavorites->setCaption(QStringLiteral("Go to Favorites"));
+}
+
+void frmMain::mnuGotoMain_Click() {
+  if (IsBusy()) return;
+  mIsOpenNewMainList = true;
+  if (mstrCallFrom.isEmpty()) mstrCallFrom = kGotoMain;
+  mIsKeepForms = true;
+  SwitchStockList();
+  ssTabMainMenu->setCurrentIndex(1);
+}
+
+void frmMain::mnuDownloadMainList_Click() {
+  if (IsBusy()) return;
+  if (stocklistview::isPlaceholderList(lstYahooSecuritiesList) &&
+      MsgBox(kReadyQuestion, platform::vbOKCancel | platform::vbQuestion, mdlGlobal::gstrSoftwareTitle) !=
+          platform::vbOK)
+    return;
+  ShowDownloadMainList();
+  if (mstrCallFrom == kNewMainList) {
+    mIsOpenNewMainList = true;
+    SwitchStockList();
+  }
 }

@@ -162,7 +162,9 @@ void frmMain::SaveSettings() {
   write("Margin\\Budget", txtBudget->text());
   write("Margin\\Price Max Buy", txtPriceMaxBuy->text());
 
-  write("Yahoo\\Working Folder", lblYahooDataFolder->text());
+  // Always the main list's path: the favorites list is shown only when going back to the main
+  // list failed (its file is gone), and the next start must not take the favorites for it.
+  write("Yahoo\\Working Folder", mIsFavoritesList ? mstrWorkingPath : lblYahooDataFolder->text());
   write("Yahoo\\Time Schedule", platform::FormatDate(dtpSchedule->dateTime(), kScheduleFormat));
   write("Yahoo\\Every", cboEveryMinute->currentText());
   write("Yahoo\\Enabled Schedule", CheckText(chkEnableSchedule));

@@ -47,6 +47,12 @@ QRect ScreenGeometry() {
 
 QString SingleCopyLockPath() { return platform::SettingsFilePath() + QStringLiteral(".lock"); }
 
+void MarkMenuItems(frmMain& w) {
+  for (QObject* o : w.findChildren<QObject*>())
+    if (o->objectName().startsWith(QStringLiteral("mnu"))) o->setProperty("Tag", QStringLiteral("1"));
+  w.mnuMainRoot->setProperty("Tag", QString());
+}
+
 bool Main() {
   // The title, the settings root and the SMA names are constants: set them first, so that the
   // refusal box and the splash window's version line already carry the program's title.
@@ -85,9 +91,7 @@ bool Main() {
   gMain->move(screen.topLeft() + QPoint(platform::TwipsToPixels(place.x()), platform::TwipsToPixels(place.y())));
 
   // 8. Menu items carry the Tag "1", the root "".
-  for (QObject* o : gMain->findChildren<QObject*>())
-    if (o->objectName().startsWith(QStringLiteral("mnu"))) o->setProperty("Tag", QStringLiteral("1"));
-  gMain->mnuMainRoot->setProperty("Tag", QString());
+  MarkMenuItems(*gMain);
 
   // 9. Keep the splash up while pending events run.
   for (int i = 0; i <= 20000; ++i) platform::DoEvents();

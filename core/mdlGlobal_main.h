@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class frmMain;
+
 namespace mdlGlobal {
 
 // Starts the program: refuses a second running copy ("Software is already running!", then the
@@ -17,5 +19,9 @@ void UnloadProgram();
 
 // The lock file that marks a running copy: beside the settings file.
 QString SingleCopyLockPath();
+
+// Marks the main window's menu items for the context menu: every "mnu..." object gets the Tag
+// "1", the menu's root the Tag "".
+void MarkMenuItems(frmMain& w);
 
 }  // namespace mdlGlobal

@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 #include <limits>
 #include <mutex>
@@ -106,15 +105,15 @@ bool GetYahooFileFromInternet(const QString& URL, const QString& FullPathFileNam
     return false;
   }
 
-  QSaveFile file(FullPathFileName);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(body) != body.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  if (!file.commit()) return false;
-  const QFileInfo written(FullPathFileName);
-  return written.exists() && written.size() > 0;
+  // A downloaded file is scratch that the next download replaces: it is written as it is, not
+  // forced to the disk (only the price databases built from it have to outlive a power cut).
+  QFile file(FullPathFileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const bool written = file.write(body) == body.size() && file.flush();
+  file.close();
+  if (!written) return false;
+  const QFileInfo stored(FullPathFileName);
+  return stored.exists() && stored.size() > 0;
 }
 
 QString GetURLDayRange() {

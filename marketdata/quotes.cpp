@@ -3,9 +3,9 @@
 #include <QByteArray>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTimeZone>
 #include <atomic>
+#include <cstdio>
 #include <optional>
 
 #include "marketdata/fetch.h"
@@ -189,8 +189,17 @@ bool AddRealtimeRow(const QString& historyPath, const QString& symbol, const QSt
   text.replace(QByteArrayLiteral("*\n"), QByteArrayLiteral("*\n") + row.toUtf8());
   text.append("\r\n");
 
-  QSaveFile out(historyPath);
-  if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) {
+  // The new text goes to a file beside the history and is renamed over it, so that a failed
+  // write leaves the history as downloaded. Like the download itself it is not forced to the
+  // disk: the database built from it is.
+  const QString newPath = historyPath + QStringLiteral(".new");
+  QFile out(newPath);
+  const bool written =
+      out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(text) == text.size() && out.flush();
+  out.close();
+  if (!written ||
+      std::rename(QFile::encodeName(newPath).constData(), QFile::encodeName(historyPath).constData()) != 0) {
+    QFile::remove(newPath);
     error = QStringLiteral("Permission denied");
     return false;
   }

@@ -39,7 +39,9 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 start_service() {
   : > "$port_file"
-  "$build/bin/vantrel-sample-quotes" --port "$1" > "$port_file" 2>/dev/null &
+  # MERIDIAN.BK of the sample list is not listed there: its download fails as an unknown
+  # symbol does.
+  "$build/bin/vantrel-sample-quotes" --port "$1" --unknown MERIDIAN.BK > "$port_file" 2>/dev/null &
   service=$!
   for _ in $(seq 1 50); do
     if [ -s "$port_file" ]; then return 0; fi

@@ -6,9 +6,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "button/kwbutton.h"
@@ -16,6 +20,39 @@
 #include "core/uikit.h"
 
 using uikit::named;
+
+namespace {
+
+// The finder panel's key and mouse events that have no signal: Space in the hit list and on
+// the tab bar, and the right button on the hit list (which must not move the current line).
+class FinderPanelEvents : public QObject {
+ public:
+  explicit FinderPanelEvents(frmMain& w) : QObject(&w), m_w(w) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (watched == m_w.lstFoundPattern) {
+        m_w.lstFoundPattern_KeyDown(key->key(), int(key->modifiers()));
+      } else if (watched == m_w.ssTabMainMenu->tabBar()) {
+        m_w.ssTabMainMenu_KeyDown(key->key(), int(key->modifiers()));
+      }
+    } else if (event->type() == QEvent::MouseButtonPress && watched == m_w.lstFoundPattern->viewport()) {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() == Qt::RightButton) {
+        const QPoint at = mouse->position().toPoint();
+        m_w.lstFoundPattern_MouseDown(2, int(mouse->modifiers()), at.x(), at.y());
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  frmMain& m_w;
+};
+
+}  // namespace
 
 QWidget* BuildFinderTab(frmMain& w) {
   auto* page = named(new QWidget, QStringLiteral("tabPatternFinder"));
@@ -39,7 +76,9 @@ QWidget* BuildFinderTab(frmMain& w) {
   QObject::connect(w.cmdStartFinder, &KwButton::Click, &w, &frmMain::cmdStartFinder_Click);
   w.cmdPause = uikit::button(panelWidget, "cmdPause", QStringLiteral("Pause"), 200);
   w.cmdPause->setEnabled(false);
+  QObject::connect(w.cmdPause, &KwButton::Click, &w, &frmMain::cmdPause_Click);
   w.cmdStrenghtWeakSet = uikit::button(panelWidget, "cmdStrenghtWeakSet", QStringLiteral("Marker Setup"), 200);
+  QObject::connect(w.cmdStrenghtWeakSet, &KwButton::Click, &w, &frmMain::cmdStrenghtWeakSet_Click);
 
   auto* direction = uikit::group(QStringLiteral("Pattern"), panelWidget);
   auto* dirRow = new QHBoxLayout(direction);
@@ -50,6 +89,11 @@ QWidget* BuildFinderTab(frmMain& w) {
     dirRow->addWidget(w.optWhatPattern[i]);
   }
   w.optWhatPattern[0]->setChecked(true);
+  for (int i = 0; i < 3; ++i) {
+    QObject::connect(w.optWhatPattern[i], &QRadioButton::toggled, &w, [&w, i](bool checked) {
+      if (checked) w.optWhatPattern_Click(i);
+    });
+  }
 
   auto* options = uikit::group(QStringLiteral("Options"), panelWidget);
   auto* grid = new QGridLayout(options);
@@ -65,6 +109,7 @@ QWidget* BuildFinderTab(frmMain& w) {
   w.chkHideZeroLevel =
       named(new QCheckBox(QStringLiteral("Hide Zero Level"), options), QStringLiteral("chkHideZeroLevel"));
   for (QCheckBox* c : {w.chkSaveToText, w.chkAppendMode, w.chkHideZeroLevel}) c->setChecked(true);
+  QObject::connect(w.chkSaveToText, &QCheckBox::toggled, &w, &frmMain::chkSaveToText_Click);
   grid->addWidget(uikit::caption(QStringLiteral("Last Date as"), options), 0, 0);
   grid->addWidget(w.dtpLastDateAs, 0, 1);
   grid->addWidget(uikit::caption(QStringLiteral("Min. Vol (K)"), options), 1, 0);
@@ -80,6 +125,12 @@ QWidget* BuildFinderTab(frmMain& w) {
   panel->addWidget(direction);
   panel->addWidget(options);
   panel->addStretch(1);
+
+  QObject::connect(w.lstFoundPattern, &QListWidget::currentRowChanged, &w, &frmMain::lstFoundPattern_Click);
+  auto* events = new FinderPanelEvents(w);
+  w.lstFoundPattern->installEventFilter(events);
+  w.lstFoundPattern->viewport()->installEventFilter(events);
+  w.ssTabMainMenu->tabBar()->installEventFilter(events);
 
   auto* row = new QHBoxLayout(page);
   row->addLayout(left, 1);

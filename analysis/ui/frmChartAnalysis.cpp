@@ -5,7 +5,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "analysis/chartlabels.h"
 #include "analysis/ui/chartdesign.h"
 #include "analysis/ui/updown.h"
+#include "button/kwbutton.h"
 #include "core/globals.h"
 #include "core/maincontext.h"
 #include "marketdata/chartdata.h"
@@ -39,19 +42,33 @@ bool ReadNumber(const QString& text, double& value) {
   return ok;
 }
 
-QString AsOfText(const QDateTime& date) {
-  if (platform::FormatDate(date, QStringLiteral("HH:MM")) == QLatin1String("00:00"))
-    return platform::FormatDate(date, QStringLiteral("dd-mmm-yyyy"));
-  return platform::FormatDate(date, QStringLiteral("dd-mmm-yyyy @HH:MM AM/PM"));
-}
-
 QDateTime DateOf(const QVariant& value) {
   if (value.typeId() == QMetaType::QDateTime) return value.toDateTime();
   return db::FromDateText(value.toString());
 }
 
-QCheckBox* MakeBox(QWidget* parent, const char* name, const QString& caption, quint32 colour, bool ticked) {
-  auto* box = new QCheckBox(caption, parent);
+// An indicator box: tells the window when a mouse button was released over it (after the box
+// has taken the click) and when the mouse moves over it.
+class IndicatorBox : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+  std::function<void()> onMouseUp;
+  std::function<void()> onMouseMove;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QCheckBox::mouseReleaseEvent(event);
+    if (onMouseUp) onMouseUp();
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    QCheckBox::mouseMoveEvent(event);
+    if (onMouseMove) onMouseMove();
+  }
+};
+
+template <typename Box = QCheckBox>
+Box* MakeBox(QWidget* parent, const char* name, const QString& caption, quint32 colour, bool ticked) {
+  auto* box = new Box(caption, parent);
   box->setObjectName(QLatin1String(name));
   QPalette palette = box->palette();
   palette.setColor(QPalette::WindowText, platform::OleColor(colour));
@@ -64,6 +81,14 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption) {
   auto* label = new QLabel(caption, parent);
   label->setObjectName(QLatin1String(name));
   return label;
+}
+
+KwButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int widthPx) {
+  auto* button = new KwButton(parent);
+  button->setObjectName(QLatin1String(name));
+  button->setCaption(caption);
+  button->setFixedSize(widthPx, 27);
+  return button;
 }
 
 // One moving average of the drawing: its days, the record count it needs, its series and box.
@@ -90,6 +115,12 @@ frmChartAnalysis::frmChartAnalysis(QWidget* parent) : QWidget(parent) {
 
 frmChartAnalysis::~frmChartAnalysis() = default;
 
+QString frmChartAnalysis::AsOfText(const QDateTime& date) {
+  if (platform::FormatDate(date, QStringLiteral("HH:MM")) == QLatin1String("00:00"))
+    return platform::FormatDate(date, QStringLiteral("dd-mmm-yyyy"));
+  return platform::FormatDate(date, QStringLiteral("dd-mmm-yyyy @HH:MM AM/PM"));
+}
+
 void frmChartAnalysis::buildWindow() {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(6, 6, 6, 6);
@@ -102,9 +133,27 @@ void frmChartAnalysis::buildWindow() {
   cboSelectSecurities->setEditable(true);
   cboSelectSecurities->setInsertPolicy(QComboBox::NoInsert);
   cboSelectSecurities->setMinimumWidth(140);
+  cmdRefresh = MakeButton(this, "cmdRefresh", QStringLiteral("Refresh"), 76);
+  cmdLastSecurities = MakeButton(this, "cmdLastSecurities", QStringLiteral("Previous"), 76);
+  cmdNextSecurities = MakeButton(this, "cmdNextSecurities", QStringLiteral("Next "), 76);
+  cmdZoomIn = MakeButton(this, "cmdZoomIn", QStringLiteral("Zoom In"), 76);
+  cmdZoomOut = MakeButton(this, "cmdZoomOut", QStringLiteral("Zoom Out"), 76);
+  cmdReset = MakeButton(this, "cmdReset", QStringLiteral("Reset"), 64);
+  cmdPrint = MakeButton(this, "cmdPrint", QStringLiteral("Print Chart"), 92);
+  cmdImgExport = MakeButton(this, "cmdImgExport", QStringLiteral("Chart Export"), 92);
+  cmdClose = MakeButton(this, "cmdClose", QStringLiteral("Close"), 72);
+  // The Esc key's button; the window's "Close" is the one shown.
+  cmdForCancel = new QPushButton(QStringLiteral("For Cancel"), this);
+  cmdForCancel->setObjectName(QStringLiteral("cmdForCancel"));
+  cmdForCancel->hide();
   top->addWidget(lblStockName);
   top->addWidget(cboSelectSecurities);
+  for (QWidget* w : std::initializer_list<QWidget*>{cmdRefresh, cmdLastSecurities, cmdNextSecurities})
+    top->addWidget(w);
   top->addStretch(1);
+  for (QWidget* w : std::initializer_list<QWidget*>{cmdZoomIn, cmdZoomOut, cmdReset}) top->addWidget(w);
+  top->addSpacing(12);
+  for (QWidget* w : std::initializer_list<QWidget*>{cmdPrint, cmdImgExport, cmdClose}) top->addWidget(w);
   outer->addLayout(top);
 
   auto* boxes = new QHBoxLayout;
@@ -119,9 +168,16 @@ void frmChartAnalysis::buildWindow() {
   chkClosePrice = MakeBox(this, "chkClosePrice", QStringLiteral("Close"), 0x8080FF, true);
   chkTicker = MakeBox(this, "chkTicker", QStringLiteral("Signal"), 0x404040, true);
   chkMarker = MakeBox(this, "chkMarker", QStringLiteral("Marker"), 0xC0C0C0, true);
-  chkSET = MakeBox(this, "chkSET", QStringLiteral("Index"), 0x004080, true);
-  chkRSI = MakeBox(this, "chkRSI", QStringLiteral("RSI (Close)"), 0x004080, false);
-  chkMACD = MakeBox(this, "chkMACD", QStringLiteral("MACD"), 0x004080, false);
+  auto* set = MakeBox<IndicatorBox>(this, "chkSET", QStringLiteral("Index"), 0x004080, true);
+  auto* rsi = MakeBox<IndicatorBox>(this, "chkRSI", QStringLiteral("RSI (Close)"), 0x004080, false);
+  auto* macd = MakeBox<IndicatorBox>(this, "chkMACD", QStringLiteral("MACD"), 0x004080, false);
+  set->setMouseTracking(true);
+  set->onMouseMove = [this] { chkSET_MouseMove(); };
+  rsi->onMouseUp = [this] { chkRSI_MouseUp(); };
+  macd->onMouseUp = [this] { chkMACD_MouseUp(); };
+  chkSET = set;
+  chkRSI = rsi;
+  chkMACD = macd;
   lblRSIDay = MakeLabel(this, "lblRSIDay", QStringLiteral("14"));
   lblRSIDay->setMinimumWidth(22);
   lblRSIDay->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -170,6 +226,7 @@ void frmChartAnalysis::buildWindow() {
   area->addWidget(lblChartErrorMessage, 0, 0);  // fills the hidden chart's place, text centred
   area->addWidget(lblChartErrorMessage1, 0, 0, Qt::AlignTop | Qt::AlignHCenter);
   outer->addLayout(area, 1);
+  buildControls();
 }
 
 marketdata::Context frmChartAnalysis::context() const { return mdlGlobal::DefaultContext(mstrDataFolder); }

@@ -6,16 +6,21 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QRadioButton>
 #include <QSet>
+#include <QTabWidget>
 
 #include "analysis/finder.h"
+#include "analysis/markerrules.h"
+#include "analysis/ui/frmStrengthWeakSet.h"
 #include "button/kwbutton.h"
 #include "core/frmMain.h"
 #include "core/globals.h"
 #include "core/stocklistview.h"
 #include "platform/events.h"
 #include "platform/msgbox.h"
+#include "platform/ole.h"
 #include "platform/registry.h"
 
 namespace {
@@ -142,6 +147,9 @@ void frmMain::RunPatternFinder() {
   ctx.messageTitle = mdlGlobal::gstrSoftwareTitle;
   ctx.workingFolder = folder;
 
+  // A pause asked for before this run (or left over from an earlier one) is not this run's.
+  mIsPauseFinder = false;
+
   analysis::FinderRunResult result;
   {
     BusyScope busy(*this, Work::Finder);
@@ -176,13 +184,88 @@ void frmMain::RunPatternFinder() {
     }
     cmdStartFinder->setCaption(kStartFinder);
     cmdPause->setEnabled(false);
+    // Freeing the options shows the option's stored lines again; the first line of a finished
+    // run stays the current one.
     EnableControls(true, QStringLiteral("Finder"));
+    if (result.ok && lstFoundPattern->count() > 0) lstFoundPattern->setCurrentRow(0);
   }
   if (!result.ok) Ask(result.error + QStringLiteral("!.   "), platform::vbExclamation);
 }
 
+// ------------------------------------------------------------------ finder panel
+
+void frmMain::cmdPause_Click() {
+  // The run changes the caption when it enters or leaves the pause between databases.
+  if (cmdPause->Caption() == u"Pause")
+    mIsPauseFinder = true;
+  else if (cmdPause->Caption() == u"Resume")
+    mIsPauseFinder = false;
+}
+
+void frmMain::lstFoundPattern_KeyDown(int KeyCode, int) {
+  // Only while a run can act on it: a request made while idle would pause the next run.
+  if (KeyCode == Qt::Key_Space && cmdPause->isEnabled()) cmdPause_Click();
+}
+
+void frmMain::ssTabMainMenu_KeyDown(int KeyCode, int) {
+  if (KeyCode == Qt::Key_Space && ssTabMainMenu->currentIndex() == 2 && cmdPause->isEnabled()) cmdPause_Click();
+}
+
 void frmMain::optWhatPattern_Click(int Index) {
-  // Selecting a direction shows the stored results of that direction; the finder run keeps
-  // those results and fills this in.
-  Q_UNUSED(Index);
+  // The options are locked while a run goes on; its lines are shown as they come.
+  if (!optWhatPattern[0]->isEnabled()) return;
+  const QStringList* lines = &mstrFinderResultPositive;
+  const QString* status = &mstrFinderStatusPositive;
+  if (Index == 1) {
+    lines = &mstrFinderResultNegative;
+    status = &mstrFinderStatusNegative;
+  } else if (Index == 2) {
+    lines = &mstrFinderResultBoth;
+    status = &mstrFinderStatusBoth;
+  }
+  lblFinderStatus->setText(*status);
+  chkHideZeroLevel->setEnabled(Index != 2);
+  lstFoundPattern->clear();
+  // The stored lines are in the list's order already.
+  lstFoundPattern->addItems(*lines);
+  lstFoundPattern_Click();
+}
+
+void frmMain::lstFoundPattern_Click() {
+  lstFoundPattern->setToolTip(
+      lstFoundPattern->count() > 0
+          ? QStringLiteral(" Right click mouse to see candlestick chart or get more information from Yahoo ")
+          : QString());
+}
+
+void frmMain::lstFoundPattern_MouseDown(int Button, int, int X, int Y) {
+  // A paused run allows the menu; a running one does not.
+  if (cmdStartFinder->Caption() == kStopFinder && cmdPause->Caption() == u"Pause") return;
+  if (Button != 2 || lstFoundPattern->count() == 0) return;
+  const QListWidgetItem* current = lstFoundPattern->currentItem();
+  if (!current || current->text().isEmpty()) return;
+  // The line ends with the quote-service symbol after a gap of 100 blanks.
+  mstrCurrentStockName = current->text().right(100).trimmed();
+  PreparePopupMenu(QStringLiteral("FINDER"));
+  mnuMainRoot->popup(lstFoundPattern->viewport()->mapToGlobal(QPoint(X, Y)));
+}
+
+void frmMain::chkSaveToText_Click() { chkAppendMode->setEnabled(chkSaveToText->isChecked()); }
+
+void frmMain::cmdStrenghtWeakSet_Click() {
+  frmStrengthWeakSet window(this);
+  if (frmStrengthWeakSetTop != 0 || frmStrengthWeakSetLeft != 0) {
+    window.move(platform::TwipsToPixels(double(frmStrengthWeakSetLeft)),
+                platform::TwipsToPixels(double(frmStrengthWeakSetTop)));
+  } else {
+    const QRect main = frameGeometry();
+    window.move(main.left() + main.width() / 2 - window.width() / 2,
+                main.top() + main.height() / 2 - window.height() / 2);
+  }
+  window.exec();
+  if (!mIsStrengthWeakUpdate) return;
+  mdlGlobal::LoadMarkerRules(mdlGlobal::gstrStrengthMarker, mdlGlobal::gstrWeakMarker, mdlGlobal::gstrRegistryRoot);
+  Ask(QStringLiteral("The Strength/Weak marker has been update. \r\n"
+                     "Please refresh your chart window or rerun pattern finder so that to get update. "),
+      platform::vbInformation);
 }

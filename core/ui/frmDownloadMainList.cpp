@@ -14,10 +14,10 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "core/maincontext.h"
 #include "button/kwbutton.h"
 #include "core/frmMain.h"
 #include "core/globals.h"
+#include "core/maincontext.h"
 #include "core/uikit.h"
 #include "marketdata/fetch.h"
 #include "marketdata/hosts.h"

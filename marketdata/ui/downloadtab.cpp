@@ -7,17 +7,44 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "button/kwbutton.h"
 #include "core/frmMain.h"
 #include "core/stocklistpane.h"
 #include "core/uikit.h"
+#include "platform/format.h"
 
 using uikit::named;
 
+namespace {
+
+// One clock per tab, beside the tab bar: the label of the tab shown is the one in view.
+void BuildTabClocks(frmMain& w) {
+  QTabWidget* tabs = w.ssTabMainMenu;
+  auto* clocks = named(new QStackedWidget(tabs), QStringLiteral("stkDateTime"));
+  for (int i = 0; i < int(w.lblDateTime.size()); ++i) {
+    w.lblDateTime[i] = named(new QLabel(clocks), QStringLiteral("lblDateTime_%1").arg(i));
+    w.lblDateTime[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    clocks->addWidget(w.lblDateTime[i]);
+  }
+  tabs->setCornerWidget(clocks, Qt::TopRightCorner);
+  QObject::connect(tabs, &QTabWidget::currentChanged, clocks, [clocks](int index) {
+    if (index >= 0 && index < clocks->count()) clocks->setCurrentIndex(index);
+  });
+}
+
+}  // namespace
+
+QString ClockText(const QDateTime& now) {
+  return platform::FormatDate(now, QStringLiteral("DD-MMM-YYYY HH:MM:SS AM/PM")) + QLatin1Char(' ');
+}
+
 QWidget* BuildDownloadTab(frmMain& w) {
   auto* page = named(new QWidget, QStringLiteral("tabYahooDL"));
+  BuildTabClocks(w);
   const StockListPane pane = BuildStockListPane(w, page);
 
   w.lblDownloadTime = named(new QLabel(page), QStringLiteral("lblDownloadTime"));
@@ -68,6 +95,8 @@ QWidget* BuildDownloadTab(frmMain& w) {
   panel->addWidget(schedule);
   panel->addWidget(w.cmdDeleteTempFolder, 0, Qt::AlignHCenter);
   panel->addStretch(1);
+
+  QObject::connect(w.cmdImportYahoo, &KwButton::Click, &w, &frmMain::cmdImportYahoo_Click);
 
   auto* row = new QHBoxLayout(page);
   row->addLayout(pane.column, 1);

@@ -1,14 +1,55 @@
-// frmMain's download side: the index status line (and, as they come, the download run, the
-// schedule, the single-security and index refresh and the hi-speed control).
+// frmMain's download side: the index status line and the download run of the "Start Download"
+// button (and, as they come, the schedule, the single-security and index refresh and the
+// hi-speed control).
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
+#include <algorithm>
+#include <optional>
 
+#include "button/kwbutton.h"
 #include "core/frmMain.h"
 #include "core/globals.h"
 #include "core/maincontext.h"
 #include "core/stocklistfile.h"
+#include "core/stocklistview.h"
 #include "marketdata/deltaindex.h"
+#include "marketdata/downloadlog.h"
+#include "marketdata/fetch.h"
+#include "marketdata/securitydownload.h"
+#include "marketdata/ui/downloadtab.h"
+#include "platform/clock.h"
+#include "platform/events.h"
+#include "platform/msgbox.h"
 #include "platform/ole.h"
+
+namespace {
+
+const QString kStartDownload = QStringLiteral("Start Download");
+const QString kStopDownload = QStringLiteral("Stop Download");
+const QString kNothingTicked = QStringLiteral("There is no selected items to download!. ");
+const QString kScheduleQuestion = QStringLiteral(
+    "Schedule download must be disabled before start download. Would you like to disable it before continue "
+    "download?. ");
+const QString kStartQuestion = QStringLiteral("Please confirm to start download from Yahoo. ");
+const QString kStopQuestion = QStringLiteral("Please confirm to stop download data from Yahoo. ");
+const QString kStopping = QStringLiteral(". . .download is stopping");
+const QString kRealtimeProgress = QStringLiteral(". . .get real-time quote");
+
+// The list's height in twips when idle and during a run: the run gives the difference to the
+// progress lines below the list.
+constexpr int kListIdleTwips = 3345;
+constexpr int kListRunTwips = 3090;
+
+int Ask(const QString& prompt, int style) { return platform::MsgBox(prompt, style, mdlGlobal::gstrSoftwareTitle); }
+
+QString WithSlash(const QString& folder) {
+  return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+}  // namespace
 
 void frmMain::CalculateDeltaIndex() {
   const marketdata::DeltaIndexLine line =
@@ -19,4 +60,173 @@ void frmMain::CalculateDeltaIndex() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == QStringLiteral("frmChartAnalysis"))
       w->setWindowTitle(marketdata::ChartWindowCaption(mdlGlobal::gstrSoftwareTitle, line.text));
+}
+
+// ------------------------------------------------------------------ start and stop
+
+void frmMain::cmdImportYahoo_Click() {
+  if ((chkHiSpeedMode->isEnabled() && chkHiSpeedMode->isChecked()) || mIsHiSpeedRunning) {
+    ToggleHiSpeedDownload();
+    return;
+  }
+  const bool running = cmdImportYahoo->Caption() == kStopDownload;
+  // Other work going on (a finder run, a refresh, a list being loaded) leaves the download
+  // alone; a running download can always be asked to stop.
+  if (!running && IsBusy()) return;
+
+  if (!running && !mIsScheduledRun) {
+    if (TickedCount() == 0) {
+      Ask(kNothingTicked, platform::vbExclamation | platform::vbOKOnly);
+      return;
+    }
+    if (chkEnableSchedule->isChecked()) {
+      if (Ask(kScheduleQuestion, platform::vbQuestion | platform::vbOKCancel) != platform::vbOK) return;
+      chkEnableSchedule->setChecked(false);
+      platform::DoEvents();
+    } else if (Ask(kStartQuestion, platform::vbQuestion | platform::vbOKCancel) == platform::vbCancel) {
+      return;
+    }
+  }
+
+  if (!running) {
+    RunNormalDownload();
+    return;
+  }
+  if (Ask(kStopQuestion, platform::vbQuestion | platform::vbOKCancel) != platform::vbCancel) {
+    // The run stops before its next security.
+    mIsStopDownload = true;
+    lblStatus1->setText(kStopping);
+    UpdateWindowCaption(mstrWindowCaption);
+    SetBusyPointer(true);
+  }
+}
+
+void frmMain::SetDownloadListHeight(bool running) {
+  QListWidget* list = lstYahooSecuritiesList;
+  if (running) {
+    // The list keeps its place in the tab's layout; a run takes the difference off its height.
+    const int shorter = platform::TwipsToPixels(kListIdleTwips - kListRunTwips);
+    list->setFixedHeight(std::max(0, list->height() - shorter));
+  } else {
+    list->setMinimumHeight(0);
+    list->setMaximumHeight(QWIDGETSIZE_MAX);
+  }
+}
+
+// ------------------------------------------------------------------ the run
+
+void frmMain::RunNormalDownload() {
+  BusyScope busy(*this, Work::Download);
+  QListWidget* list = lstYahooSecuritiesList;
+
+  cmdImportYahoo->setCaption(kStopDownload);
+  mDownloadCounters.start(platform::Now(), TickedCount());
+  SetDownloadListHeight(true);
+
+  // The run up to its last security; a run-time error ends it at once with its text.
+  auto run = [&]() -> QString {
+    const QString urlTemplate = marketdata::HistoryUrlTemplate(cboHostList->currentText());
+    const QString folderName = marketdata::RunFolderName(platform::Now());
+    const QString dataFolder = mdlGlobal::GetFolderPath(lblYahooDataFolder->text());
+    if (!mDownloadLog.open(dataFolder, mDownloadCounters.mdtDownloadStart, folderName))
+      return mDownloadLog.errorString();
+    QString error;
+    if (!marketdata::CreateRunFolder(dataFolder, folderName, &error)) return error;
+    const QString runFolder = WithSlash(dataFolder) + folderName;
+    EnableControls(false, QStringLiteral("Download"));
+    mIsStopDownload = false;
+
+    marketdata::Context ctx = mdlGlobal::DefaultContext(dataFolder);
+    ctx.onProgress = [this](const QString& text) {
+      lblStatus1->setText(text);
+      // The real-time step shows the base caption while minimized, the import its progress;
+      // the import's closing "" only clears the line.
+      if (!text.isEmpty()) UpdateWindowCaption(text == kRealtimeProgress ? mstrWindowCaption : QString());
+    };
+    ctx.onStopRequested = [this] { return mIsStopDownload; };
+
+    // Entries are read afresh at every step: the list stays usable while the run yields.
+    for (int row = 0; row < list->count(); ++row) {
+      platform::DoEvents();
+      if (mIsStopDownload || row >= list->count()) break;  // the list may have changed meanwhile
+      const QListWidgetItem* item = list->item(row);
+      if (!stocklistview::isTicked(item)) continue;
+
+      const QString clock = ClockText(platform::Now());
+      for (QLabel* label : lblDateTime)
+        if (label) label->setText(clock);
+
+      const QString text = item->text();
+      const QStringList parts = text.split(QLatin1Char(':'));
+      if (parts.size() < 3)
+        return QStringLiteral("The list entry \"%1\" does not hold a symbol, a local name and a description.")
+            .arg(text);
+      const QString symbol = parts.at(0).trimmed();
+      const QString localName = parts.at(1).trimmed();
+      list->setCurrentRow(row);
+
+      const QString url = marketdata::HistoryUrl(urlTemplate, symbol, marketdata::SymbolEscaping::DownloadRun);
+      lblStatus->setText(QStringLiteral("Stock '") + localName + QStringLiteral(" (") + symbol +
+                         QStringLiteral(")' being import. . ."));
+      lblStatus1->setText(QStringLiteral(". . .downloading"));
+      UpdateWindowCaption(QString());
+
+      bool logged = true;
+      marketdata::SecurityDownloadSteps steps;
+      steps.accepted = [&](long count) {
+        logged = mDownloadLog.recordDownloaded(mDownloadCounters,
+                                               marketdata::DownloadLog::SuccessLine(localName, symbol, count));
+      };
+      const marketdata::SecurityDownloadResult result =
+          marketdata::DownloadSecurity(url, symbol, localName, runFolder, ctx, steps);
+      if (!logged) return mDownloadLog.errorString();
+
+      std::optional<marketdata::DownloadFailure> failed;
+      switch (result.failed) {
+        case marketdata::SecurityStage::None:
+          break;
+        case marketdata::SecurityStage::Fetch:
+          failed = marketdata::DownloadFailure::Fetch;
+          break;
+        case marketdata::SecurityStage::Realtime:
+          failed = marketdata::DownloadFailure::Data;
+          break;
+        case marketdata::SecurityStage::Creation:
+          failed = marketdata::DownloadFailure::Database;
+          break;
+        case marketdata::SecurityStage::Import:
+          failed = marketdata::DownloadFailure::Import;
+          break;
+      }
+      if (failed && !mDownloadLog.recordFailure(mDownloadCounters,
+                                                marketdata::DownloadLog::FailureLine(localName, symbol, *failed)))
+        return mDownloadLog.errorString();
+      if (result.ok() && localName == mdlGlobal::gstrIndexName) {
+        lblStatus1->setText(QStringLiteral(". . .updating index number"));
+        UpdateWindowCaption(mstrWindowCaption);
+        CalculateDeltaIndex();
+      }
+
+      mDownloadCounters.entryFinished();
+      lblYahooListCount->setText(
+          marketdata::RemainingCountText(mDownloadCounters.mlngRemainingCount, list->count(), false));
+    }
+    return QString();
+  };
+
+  QString error = run();
+  if (error.isEmpty() && !mDownloadLog.finish(mDownloadCounters, platform::Now())) error = mDownloadLog.errorString();
+  mDownloadLog.close();
+  lblStatus->clear();
+  lblStatus1->clear();
+  if (error.isEmpty())
+    lblYahooListCount->setText(stocklisttext::countLabel(TickedCount(), stocklistview::entryCount(list)));
+  EnableControls(true, QStringLiteral("Download"));
+  // The button reads "Start Download" again before the caption is refreshed, so that the caption
+  // no longer says that a download is in progress.
+  cmdImportYahoo->setCaption(kStartDownload);
+  UpdateWindowCaption(mstrWindowCaption);
+  SetDownloadListHeight(false);
+  SetBusyPointer(false);
+  if (!error.isEmpty()) Ask(error, platform::vbCritical | platform::vbOKOnly);
 }

@@ -14,14 +14,8 @@
 #include <optional>
 
 #include "analysis/finder.h"
-#include "button/kwbutton.h"
-#include "common/mainwindowfixture.h"
+#include "analysis/finderwindow_fixture.h"
 #include "core/stocklistview.h"
-#include "marketdata/pricedb.h"
-#include "marketdata/tst_pricedb_fixture.h"
-#include "platform/clock.h"
-
-using testsupport::MainWindowFixture;
 
 namespace {
 
@@ -32,97 +26,10 @@ const QString kBothQuestion = QStringLiteral(
 const QString kScheduleQuestion = QStringLiteral(
     "Schedule download must be disabled before start Pattern Finder. Would you like to disable it before continue?. ");
 const QString kStopQuestion = QStringLiteral("Please confirm to stop pattern finder. ");
-const QString kDone = QStringLiteral("Done at 14-Mar-08 05:30 PM with interest patterns ");
-const QString kGap = QString(100, QLatin1Char(' '));
-
-// History lines, newest first: date, open, high, low, close, volume, adjusted close.
-QStringList BullishRows(long v0 = 12345, long v1 = 20000, long v2 = 30000, const QString& day0 = "2008-03-14") {
-  return {QStringLiteral("%1,10.2,11,9.4,10.8,%2,10.7").arg(day0).arg(v0),
-          QStringLiteral("2008-03-13,10,11,9.5,10.5,%1,10.4").arg(v1),
-          QStringLiteral("2008-03-12,10,10.4,9.8,10.2,%1,10.1").arg(v2)};
-}
-QStringList BearishRows() {
-  return {"2008-03-14,10.4,11.2,9.6,9.8,2500000,9.7", "2008-03-13,10.5,11,9.5,10,20000,9.9",
-          "2008-03-12,10.6,10.8,10.2,10.4,30000,10.3"};
-}
-QStringList QuietRows() {
-  return {"2008-03-14,1000,1010,990,1005,5000000,1005", "2008-03-13,1000,1010,990,1000,5000000,1000",
-          "2008-03-12,1000,1010,990,1000,5000000,1000"};
-}
-
-QString AbcLine(const QString& level) {
-  return "ABC         :14-Mar-08              12.3K   Level(" + level + ")   R+ .3H+" + kGap + "ABC.BK";
-}
-QString DefLine(const QString& level) {
-  return "DEF         :14-Mar-08               2.5M   Level(" + level + ")   R- .3L-" + kGap + "DEF.BK";
-}
-
-QStringList Lines(const QListWidget* list) {
-  QStringList lines;
-  for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
-  return lines;
-}
-
-// A main window over a data folder of price databases and a stock list naming them.
-struct FinderFixture : MainWindowFixture {
-  marketdata::Context ctx = fixture::MainContext(env);
-  platform::FixedClock clock{QDateTime(QDate(2008, 3, 14), QTime(17, 30))};
-  QString listPath;
-
-  bool makeDb(const QString& localName, const QStringList& rows, const QString& symbol) {
-    const QString csv = env.writeFile("history-" + localName + ".csv", fixture::History(rows));
-    return marketdata::CreateStockDatabase(marketdata::StockDatabasePath(localName, ctx), ctx) &&
-           marketdata::ImportCsvToDatabase(csv, localName, symbol, ctx);
-  }
-
-  // The index, ABC (bullish), DEF (bearish) and GHI (no database); `extra` more entries.
-  void load(const QByteArray& extra = {}) {
-    listPath = loadList("^IDX\tIDX\tN\tIndex\r\nABC.BK\tABC\tN\tAbc\r\nDEF.BK\tDEF\tN\tDef\r\nGHI.BK\tGHI\tN\tGhi\r\n" +
-                        extra);
-    w->dtpLastDateAs->setDate(QDate(2008, 3, 14));
-    w->cboMinVolume->setCurrentText(QStringLiteral("0"));
-    w->chkSaveToText->setChecked(false);
-    w->chkAppendMode->setChecked(false);
-    w->chkHideZeroLevel->setChecked(false);
-    w->optWhatPattern[0]->setChecked(true);
-    mdlGlobal::gstrStrengthMarker = QStringList{QStringLiteral("R+,3H+,Level 3,Enabled,2")};
-    mdlGlobal::gstrWeakMarker = QStringList{QStringLiteral("R-,Level 2,Enabled,1")};
-    boxes.clear();
-  }
-
-  bool makeStandardDbs() {
-    return makeDb("IDX", QuietRows(), "^IDX") && makeDb("ABC", BullishRows(), "ABC.BK") &&
-           makeDb("DEF", BearishRows(), "DEF.BK");
-  }
-
-  QString csv(const QString& name) const { return env.dataFolder() + "/" + name; }
-
-  // The state of the panel between runs, whatever way the last run ended.
-  void checkIdle() const {
-    QCOMPARE(w->cmdStartFinder->Caption(), QStringLiteral("Start Finder"));
-    QVERIFY(w->cmdStartFinder->isEnabled());
-    QCOMPARE(w->cmdPause->Caption(), QStringLiteral("Pause"));
-    QVERIFY(!w->cmdPause->isEnabled());
-    for (QRadioButton* option : w->optWhatPattern) QVERIFY(option->isEnabled());
-    QVERIFY(w->cboMinVolume->isEnabled());
-    QVERIFY(w->dtpLastDateAs->isEnabled());
-    QVERIFY(w->chkSaveToText->isEnabled());
-    QVERIFY(w->cmdStrenghtWeakSet->isEnabled());
-    QVERIFY(w->cmdImportYahoo->isEnabled());
-    QVERIFY(!w->IsBusy());
-  }
-  // The panel while a run goes on.
-  void checkRunning() const {
-    QCOMPARE(w->cmdStartFinder->Caption(), QStringLiteral("Stop Finder"));
-    QVERIFY(w->cmdPause->isEnabled());
-    for (QRadioButton* option : w->optWhatPattern) QVERIFY(!option->isEnabled());
-    QVERIFY(!w->cboMinVolume->isEnabled());
-    QVERIFY(!w->cmdImportYahoo->isEnabled());
-    QVERIFY(w->IsBusyWith(frmMain::Work::Finder));
-  }
-};
 
 }  // namespace
+
+using namespace finderfixture;
 
 class TestFinderWindow : public QObject {
   Q_OBJECT
@@ -264,7 +171,8 @@ void TestFinderWindow::minimumVolume() {
   f.w->mstrFinderResultPositive = QStringList{"earlier"};
   f.w->chkSaveToText->setChecked(true);
   const QString earlier = f.env.writeFile("data/Pattern Positive.csv", "earlier run\r\n");
-  // Requests left pending stay as they are when the run fails.
+  // A stop request left pending stays as it is when the run fails; a pause request left from
+  // before the run is dropped when the run starts.
   if (!error.isEmpty()) f.w->mIsStopFinder = f.w->mIsPauseFinder = true;
   f.boxes.answer(platform::vbOK);
 
@@ -282,7 +190,8 @@ void TestFinderWindow::minimumVolume() {
     QCOMPARE(f.w->lblFinderStatus->text(), QString());
     QCOMPARE(f.w->mstrFinderResultPositive, QStringList{"earlier"});
     QCOMPARE(testsupport::ReadFile(earlier), QByteArray("earlier run\r\n"));
-    QVERIFY(f.w->mIsStopFinder && f.w->mIsPauseFinder);
+    QVERIFY(f.w->mIsStopFinder);
+    QVERIFY(!f.w->mIsPauseFinder);
   }
 }
 
@@ -327,7 +236,8 @@ void TestFinderWindow::questions_data() {
                                      << true;
   QTest::newRow("schedule kept") << true << false << false << int(platform::vbCancel) << QStringList{kScheduleQuestion}
                                  << false;
-  QTest::newRow("no database in the folder") << false << false << true << int(platform::vbOK)
+  QTest::newRow("no database in the folder")
+      << false << false << true << int(platform::vbOK)
       << QStringList{kStartQuestion, "There is no database file in folder <data>/!. "} << false;
   // Other work going on (a list load, a refresh) leaves the button without effect.
   QTest::newRow("other work going on") << false << true << false << int(platform::vbOK) << QStringList{} << false;
@@ -435,8 +345,6 @@ void TestFinderWindow::pauseBetweenDatabases() {
   QVERIFY(f.makeDb("DEF", BullishRows(), "DEF.BK"));
   QVERIFY(f.makeDb("GHI", BullishRows(), "GHI.BK"));
   f.load();
-  // A pause asked while no run goes on pauses the next run after the first file it lists.
-  f.w->mIsPauseFinder = true;
   f.boxes.answer(platform::vbOK);
   int pausedChecks = 0;
   bool startDisabled = false, busy = false;
@@ -444,15 +352,21 @@ void TestFinderWindow::pauseBetweenDatabases() {
   int pausedLines = -1;
   QTimer resume;
   QObject::connect(&resume, &QTimer::timeout, [&] {
-    if (f.w->cmdPause->Caption() != u"Resume") return;
+    // Pause is asked for while the run works on its first database.
+    if (pausedChecks == 0 && f.w->cmdPause->Caption() == u"Pause" && f.w->cmdPause->isEnabled() &&
+        !f.w->mIsPauseFinder) {
+      f.w->cmdPause_Click();
+      return;
+    }
+    if (f.w->cmdPause->Caption() != u"Resume" || !f.w->mIsPauseFinder) return;
     if (++pausedChecks < 3) return;  // stays paused over several passes
     startDisabled = !f.w->cmdStartFinder->isEnabled();
     pausedStatus = f.w->lblFinderStatus->text();
     pausedLines = f.w->lstFoundPattern->count();
     busy = f.w->IsBusyWith(frmMain::Work::Finder);
-    f.w->mIsPauseFinder = false;
+    f.w->cmdPause_Click();
   });
-  resume.start(20);
+  resume.start(0);
 
   f.w->cmdStartFinder_Click();
 

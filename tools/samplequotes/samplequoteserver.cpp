@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <atomic>
@@ -140,11 +141,22 @@ struct SampleQuoteServer::Impl {
   QStringList requests;
   std::optional<std::pair<QByteArray, int>> historyRaw;
   std::optional<std::pair<QByteArray, int>> quoteRaw;
+  // Per symbol (upper case), by endpoint: 0 history, 1 quote.
+  QHash<QString, Fault> symbolFaults[2];
+  QHash<QString, std::pair<QByteArray, int>> symbolRaw[2];
+  std::function<void(const QString&)> observer;
   ComponentPages components;
 
-  std::optional<std::pair<QByteArray, int>> rawReply(bool quoteEndpoint) {
+  std::optional<std::pair<QByteArray, int>> rawReply(bool quoteEndpoint, const QString& symbol) {
     std::lock_guard<std::mutex> lock(mutex);
+    const auto own = symbolRaw[quoteEndpoint].constFind(symbol.toUpper());
+    if (own != symbolRaw[quoteEndpoint].constEnd()) return *own;
     return quoteEndpoint ? quoteRaw : historyRaw;
+  }
+
+  Fault faultOf(bool quoteEndpoint, const QString& symbol) {
+    std::lock_guard<std::mutex> lock(mutex);
+    return symbolFaults[quoteEndpoint].value(symbol.toUpper(), quoteEndpoint ? quoteFault.load() : historyFault.load());
   }
 
   // Counts a request as being answered while it lives.
@@ -184,10 +196,13 @@ struct SampleQuoteServer::Impl {
   // Common start of every reply: records the request, applies the latency and the faults
   // that replace the body. True when the handler should go on with the normal reply.
   bool begin(const httplib::Request& req, httplib::Response& res, Fault fault) {
+    std::function<void(const QString&)> observe;
     {
       std::lock_guard<std::mutex> lock(mutex);
       requests << QString::fromStdString(req.target);
+      observe = observer;
     }
+    if (observe) observe(QString::fromStdString(req.target));
     {
       std::unique_lock<std::mutex> lock(mutex);
       if (holdUntil > 0) {
@@ -232,14 +247,14 @@ struct SampleQuoteServer::Impl {
   }
 
   void history(const httplib::Request& req, httplib::Response& res) {
-    const Fault fault = historyFault.load();
+    const QString symbol = QString::fromStdString(req.get_param_value("s")).trimmed();
+    const Fault fault = faultOf(false, symbol);
     if (!begin(req, res, fault)) return;
-    if (const auto raw = rawReply(false)) {
+    if (const auto raw = rawReply(false, symbol)) {
       res.status = raw->second;
       send(res, raw->first, "text/csv", fault);
       return;
     }
-    const QString symbol = QString::fromStdString(req.get_param_value("s")).trimmed();
     if (isUnknown(symbol)) {
       res.status = 404;
       send(res, QByteArray(kNotFoundPage), "text/html", fault);
@@ -260,14 +275,14 @@ struct SampleQuoteServer::Impl {
   }
 
   void quote(const httplib::Request& req, httplib::Response& res) {
-    const Fault fault = quoteFault.load();
+    const QString symbol = QString::fromStdString(req.get_param_value("s")).trimmed();
+    const Fault fault = faultOf(true, symbol);
     if (!begin(req, res, fault)) return;
-    if (const auto raw = rawReply(true)) {
+    if (const auto raw = rawReply(true, symbol)) {
       res.status = raw->second;
       send(res, raw->first, "text/csv", fault);
       return;
     }
-    const QString symbol = QString::fromStdString(req.get_param_value("s")).trimmed();
     QByteArray line;
     if (fault == Fault::NotAvailableQuote || isUnknown(symbol)) {
       line = "\"" + symbol.toUtf8() + "\",0.00,\"N/A\",\"N/A\",N/A,N/A,N/A,N/A,N/A";
@@ -377,6 +392,28 @@ void SampleQuoteServer::clearRawReplies() {
   std::lock_guard<std::mutex> lock(d->mutex);
   d->historyRaw.reset();
   d->quoteRaw.reset();
+  for (int i = 0; i < 2; ++i) {
+    d->symbolFaults[i].clear();
+    d->symbolRaw[i].clear();
+  }
+}
+
+void SampleQuoteServer::setSymbolFault(const QString& symbol, Fault fault, Endpoint endpoint) {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  if (endpoint != Endpoint::Quote) d->symbolFaults[0].insert(symbol.toUpper(), fault);
+  if (endpoint != Endpoint::History) d->symbolFaults[1].insert(symbol.toUpper(), fault);
+}
+
+void SampleQuoteServer::setSymbolRawReply(const QString& symbol, Endpoint endpoint, const QByteArray& body,
+                                          int status) {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  if (endpoint != Endpoint::Quote) d->symbolRaw[0].insert(symbol.toUpper(), std::make_pair(body, status));
+  if (endpoint != Endpoint::History) d->symbolRaw[1].insert(symbol.toUpper(), std::make_pair(body, status));
+}
+
+void SampleQuoteServer::setRequestObserver(std::function<void(const QString& target)> observer) {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  d->observer = std::move(observer);
 }
 
 void SampleQuoteServer::addUnknownSymbol(const QString& symbol) {

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "componentpages.h"
@@ -69,6 +70,13 @@ class SampleQuoteServer {
   void clearRawReplies();
   // Symbols answered with the "Not Found" page (besides "UNKNOWN", empty and over-long ones).
   void addUnknownSymbol(const QString& symbol);
+  // The same for one symbol only (the "s" value, in any case): its own fault instead of the
+  // endpoint's, or exactly this body and status. Cleared by clearRawReplies().
+  void setSymbolFault(const QString& symbol, Fault fault, Endpoint endpoint = Endpoint::All);
+  void setSymbolRawReply(const QString& symbol, Endpoint endpoint, const QByteArray& body, int status = 200);
+  // Called with each request's target as it arrives, on the server's thread that answers it
+  // (before any latency or fault); empty: none.
+  void setRequestObserver(std::function<void(const QString& target)> observer);
 
   // The index component pages ("/q/cp"): their member lists and faults.
   ComponentPages& components();
