@@ -7,11 +7,9 @@
 #include "core/stocklistfile.h"
 #include "downloader/protocol/identification.h"
 #include "marketdata/deltaindex.h"
+#include "marketdata/downloadlog.h"
 #include "marketdata/fetch.h"
-#include "marketdata/pricedb.h"
-#include "marketdata/quotes.h"
-#include "platform/localname.h"
-#include "platform/msgbox.h"
+#include "marketdata/securitydownload.h"
 #include "serverdownloader.h"
 
 namespace dlserver {
@@ -26,13 +24,6 @@ bool IsNumeric(const QString& text) {
   const QString trimmed = text.trimmed();
   trimmed.toDouble(&ok);
   return ok && !trimmed.isEmpty();
-}
-
-// Local name, TAB, "(" symbol ")", blanks up to 15 characters for the symbol, the count.
-QString DownloadedText(const QString& localName, const QString& symbol, long count) {
-  return localName + QLatin1Char('\t') + QLatin1Char('(') + symbol + QLatin1Char(')') +
-         QString(qMax(0, 15 - int(symbol.size())), QLatin1Char(' ')) + QString::number(count) +
-         QStringLiteral(" record(s).");
 }
 
 }  // namespace
@@ -110,62 +101,40 @@ void Downloader::DownloadStockList() {
     const QString symbol = parts.at(0).trimmed();
     const QString localName = parts.at(1).trimmed();
     const QString address = marketdata::HistoryUrl(url, symbol, marketdata::SymbolEscaping::DownloadRun);
-    const QString historyFile = tempFolder + localName + QStringLiteral(".CSV");
 
     progress(localName, " . . .being import. . .");
-    [&] {
-      if (!platform::IsSafeLocalName(localName)) {
-        // The name would leave the temporary folder and the data folder: nothing is fetched
-        // or built under it.
-        ctx.showMessage(marketdata::UnsafeLocalNameText(localName), platform::vbCritical | platform::vbOKOnly);
+    // Fetch, real-time row and the rebuild of the database, as every download path takes them;
+    // the database replaces the old one only when it holds prices.
+    marketdata::SecurityDownloadSteps steps;
+    steps.accepted = [&](long count) {
+      m_sink.Status(1, marketdata::DownloadLog::SuccessLine(localName, symbol, count), 0);
+      progress(localName, " . . .creating database. . .");
+    };
+    steps.beforeImport = [&] { progress(localName, " . . .coversing CSV to MDB. . ."); };
+    const marketdata::SecurityDownloadResult result =
+        marketdata::DownloadSecurity(address, symbol, localName, tempFolder, ctx, steps);
+    switch (result.failed) {
+      case marketdata::SecurityStage::None:
+        if (localName.startsWith(QLatin1Char('^'))) {
+          progress(localName, " . . .is Index and being calculate delta index. . .");
+          long color = 0;
+          const QString line = marketdata::CalculateDeltaIndex(localName, color, ctx);
+          if (!line.isEmpty()) m_sink.Status(3, line, color);
+        }
+        break;
+      // A failed fetch (or a refused local name) is a failure of the entry like a failed
+      // real-time step, and so is a reply without a single price row: the old database stays.
+      case marketdata::SecurityStage::Fetch:
+      case marketdata::SecurityStage::Realtime:
+        failed(localName, symbol, kDownloadError);
+        break;
+      case marketdata::SecurityStage::Creation:
         failed(localName, symbol, kCreateError);
-        return;
-      }
-      // A failed fetch is a failure of the entry, logged and counted like a failed real-time
-      // step.
-      if (!marketdata::GetYahooFileFromInternet(address, historyFile, false, false, ctx)) {
-        failed(localName, symbol, kDownloadError);
-        return;
-      }
-      ctx.yield();
-      const long count = marketdata::AddRealtimeQuoteToCsv(historyFile, symbol, tempFolder, ctx);
-      if (count < 1) {
-        failed(localName, symbol, kDownloadError);
-        return;
-      }
-
-      // The database is built beside the old one and replaces it only when it holds prices.
-      marketdata::RebuildSteps steps;
-      steps.beforeCreation = [&] {
-        m_sink.Status(1, DownloadedText(localName, symbol, count), 0);
-        progress(localName, " . . .creating database. . .");
-      };
-      steps.beforeImport = [&] { progress(localName, " . . .coversing CSV to MDB. . ."); };
-      const marketdata::RebuildResult rebuilt =
-          marketdata::RebuildStockDatabase(historyFile, localName, symbol, ctx, steps);
-      switch (rebuilt.failed) {
-        case marketdata::RebuildStage::None:
-          break;
-        case marketdata::RebuildStage::History:
-          // Nothing that reads as a price row came: a download failure, not a downloaded
-          // security, and the old database stays.
-          failed(localName, symbol, kDownloadError);
-          return;
-        case marketdata::RebuildStage::Creation:
-          failed(localName, symbol, kCreateError);
-          return;
-        case marketdata::RebuildStage::Import:
-          failed(localName, symbol, kImportError);
-          return;
-      }
-
-      if (localName.startsWith(QLatin1Char('^'))) {
-        progress(localName, " . . .is Index and being calculate delta index. . .");
-        long color = 0;
-        const QString line = marketdata::CalculateDeltaIndex(localName, color, ctx);
-        if (!line.isEmpty()) m_sink.Status(3, line, color);
-      }
-    }();
+        break;
+      case marketdata::SecurityStage::Import:
+        failed(localName, symbol, kImportError);
+        break;
+    }
     m_sink.Status(4, QString(), 0);
     ctx.yield();
   }

@@ -264,8 +264,8 @@ class TstDlServer : public QObject {
     QTest::newRow("local name leaves the folder")
         << "unsafe name"
         << QStringList{Started("../BAD", id),
-                       QStringLiteral("Box| Vantrel Downloader ID [3]|16|") + marketdata::UnsafeLocalNameText("../BAD"),
-                       QStringLiteral("2|../BAD\t(BAD.BK) <===Unable create local database dowloader [3]|0"),
+                       QStringLiteral("Box| Vantrel Downloader ID [3]|48|") + marketdata::UnsafeLocalNameText("../BAD"),
+                       QStringLiteral("2|../BAD\t(BAD.BK) <===Unknown Yahoo Download Error (dowloader [3]|0"),
                        kEntryDone}
         << true;
   }
