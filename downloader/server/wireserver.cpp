@@ -16,9 +16,18 @@ using dlprotocol::Message;
 
 struct WireServer::Hosted {
   qint64 id = 0;
-  bool released = false;  // guarded by WireServer::m_mutex
   std::unique_ptr<Link> link;
   std::unique_ptr<Downloader> object;
+
+  // Guarded by mutex. An object waits on one request at a time: its event or box seq, until
+  // the answer comes or the object is released.
+  std::mutex mutex;
+  std::condition_variable answered;
+  bool released = false;
+  qint64 waitingSeq = 0;
+  Kind waitingReply = Kind::Ack;
+  bool hasAnswer = false;
+  qint64 answer = 0;
 };
 
 // The events of one object, sent to the client; each call waits for the client's answer.
@@ -87,32 +96,30 @@ void WireServer::refuse(const QString& text) {
 }
 
 qint64 WireServer::request(Hosted& hosted, const Message& message, qint64 fallback) {
-  std::unique_lock<std::mutex> lock(m_mutex);
+  std::unique_lock<std::mutex> lock(hosted.mutex);
   // Checked and sent under the same lock as RELEASE is handled: no event leaves after it.
   if (hosted.released || m_closing) return fallback;
-  const qint64 seq = ++m_lastSeq;
   Message numbered = message;
-  numbered.seq = seq;
-  m_waiting[seq] = Waiting{hosted.id, message.kind == Kind::MsgBox ? Kind::Answer : Kind::Ack};
+  numbered.seq = ++m_lastSeq;
+  hosted.waitingSeq = numbered.seq;
+  hosted.waitingReply = message.kind == Kind::MsgBox ? Kind::Answer : Kind::Ack;
+  hosted.hasAnswer = false;
   if (!write(dlprotocol::Encode(numbered))) {
-    m_waiting.erase(seq);
+    hosted.waitingSeq = 0;
     return fallback;
   }
-  m_answered.wait(lock, [&] { return m_waiting[seq].answered || hosted.released || m_closing; });
-  const Waiting done = m_waiting[seq];
-  m_waiting.erase(seq);
-  return done.answered ? done.result : fallback;
+  hosted.answered.wait(lock, [&] { return hosted.hasAnswer || hosted.released || m_closing; });
+  hosted.waitingSeq = 0;
+  return hosted.hasAnswer ? hosted.answer : fallback;
 }
 
 void WireServer::answer(const Message& message) {
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_waiting.find(message.seq);
-    if (it != m_waiting.end() && !it->second.answered && it->second.object == message.object &&
-        it->second.reply == message.kind) {
-      it->second.answered = true;
-      it->second.result = message.kind == Kind::Answer ? message.number : 0;
-      m_answered.notify_all();
+  if (Hosted* hosted = lookup(message.object)) {
+    std::lock_guard<std::mutex> lock(hosted->mutex);
+    if (hosted->waitingSeq == message.seq && hosted->waitingReply == message.kind && !hosted->hasAnswer) {
+      hosted->hasAnswer = true;
+      hosted->answer = message.kind == Kind::Answer ? message.number : 0;
+      hosted->answered.notify_one();
       return;
     }
   }
@@ -122,36 +129,46 @@ void WireServer::answer(const Message& message) {
              .arg(message.seq));
 }
 
+WireServer::Hosted* WireServer::lookup(qint64 object) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_objects.find(object);
+  return it == m_objects.end() ? nullptr : it->second.get();
+}
+
 WireServer::Hosted* WireServer::find(qint64 object, const char* verb) {
+  Hosted* hosted = lookup(object);
+  bool released = false;
+  if (hosted) {
+    std::lock_guard<std::mutex> lock(hosted->mutex);
+    if (!hosted->released) return hosted;
+    released = true;
+  }
   bool created = false;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_objects.find(object);
-    if (it != m_objects.end() && !it->second->released) return it->second.get();
     created = object <= m_lastObject;
   }
-  refuse(created ? QStringLiteral("%1: object %2 was released").arg(QLatin1String(verb)).arg(object)
-                 : QStringLiteral("%1: there is no object %2").arg(QLatin1String(verb)).arg(object));
+  refuse(released || created ? QStringLiteral("%1: object %2 was released").arg(QLatin1String(verb)).arg(object)
+                             : QStringLiteral("%1: there is no object %2").arg(QLatin1String(verb)).arg(object));
   return nullptr;
 }
 
 void WireServer::release(Hosted& hosted) {
   {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(hosted.mutex);
     hosted.released = true;
   }
-  m_answered.notify_all();
+  hosted.answered.notify_all();
   hosted.object->Release();
 }
 
 void WireServer::releaseAll() {
+  m_closing = true;
   std::vector<Hosted*> all;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_closing = true;
     for (auto& [id, hosted] : m_objects) all.push_back(hosted.get());
   }
-  m_answered.notify_all();
   for (Hosted* hosted : all) {
     hosted->object->StopDownload();
     release(*hosted);
@@ -163,7 +180,7 @@ void WireServer::reapFinished() {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (auto it = m_objects.begin(); it != m_objects.end();) {
-      if (it->second->released && it->second->object->isFinished()) {
+      if (it->second->object->isFinished()) {
         done.push_back(std::move(it->second));
         it = m_objects.erase(it);
       } else {

@@ -8,6 +8,7 @@
 // released the object); a heartbeat thread writes BEAT every heartbeat interval and never waits
 // for anything but the write itself.
 #include <QString>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -51,7 +52,9 @@ class WireServer {
 
   void handle(const dlprotocol::Message& message);
   void refuse(const QString& text);
+  // The object, or nullptr; with a verb, a missing or released object is refused.
   Hosted* find(qint64 object, const char* verb);
+  Hosted* lookup(qint64 object);
   void answer(const dlprotocol::Message& message);
   void release(Hosted& hosted);
   void releaseAll();
@@ -71,20 +74,13 @@ class WireServer {
   std::mutex m_writeMutex;
   bool m_outputBroken = false;  // guarded by m_writeMutex
 
-  // Objects and the requests waiting for an answer, guarded by m_mutex.
+  // The objects, guarded by m_mutex. Each object's own state (released, the request it waits
+  // on) is guarded by the object's own mutex, so that an answer wakes that object alone.
   mutable std::mutex m_mutex;
-  std::condition_variable m_answered;
   std::map<qint64, std::unique_ptr<Hosted>> m_objects;
-  struct Waiting {
-    qint64 object = 0;
-    dlprotocol::Kind reply = dlprotocol::Kind::Ack;
-    bool answered = false;
-    qint64 result = 0;
-  };
-  std::map<qint64, Waiting> m_waiting;
-  qint64 m_lastSeq = 0;
   qint64 m_lastObject = 0;
-  bool m_closing = false;
+  std::atomic<qint64> m_lastSeq{0};
+  std::atomic<bool> m_closing{false};
 
   std::mutex m_beatMutex;
   std::condition_variable m_beatWake;
