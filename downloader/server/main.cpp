@@ -1,6 +1,7 @@
 // KwDownloader: the download server that Vantrel starts for hi-speed downloads. It serves the
 // Downloader objects of its one client over its standard input and output and ends when its
 // input closes.
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -22,6 +23,12 @@ int main(int argc, char** argv) {
     std::perror("KwDownloader");
     return 1;
   }
+
+  // The objects' threads each open connections of their own and never share one, and nothing
+  // reads SQLite's memory statistics: without them and the connections' own locks, ten objects
+  // building databases at once do not queue for one global lock. Set before SQLite starts.
+  sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+  sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
 
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("KwDownloader"));
