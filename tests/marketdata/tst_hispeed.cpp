@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QtTest>
+#include <optional>
 
 #include "button/kwbutton.h"
 #include "common/mainwindowfixture.h"
@@ -364,6 +365,60 @@ class TstHiSpeed : public QObject {
     QTest::qWait(1000);
     QCOMPARE(DatabaseCount(data), 0);
     QCOMPARE(w.mDownloadCounters.mlngDownloadedCount, 0L);
+  }
+
+  // The questions before a hi-speed start: the confirmation, the armed schedule; a start by the
+  // schedule asks nothing, and other work going on leaves the download alone.
+  void questionsBeforeAStart_data() {
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("prompts");
+    QTest::addColumn<bool>("runs");
+    QTest::addColumn<bool>("scheduleTickedAfter");
+    const QString schedule = QStringLiteral(
+        "Schedule download must be disabled before start download. Would you like to disable it before continue "
+        "download?. ");
+    QTest::newRow("confirmed") << "" << QList<int>{vbOK} << QStringList{kStartQuestion} << true << false;
+    QTest::newRow("cancelled") << "" << QList<int>{vbCancel} << QStringList{kStartQuestion} << false << false;
+    QTest::newRow("schedule armed, disarmed")
+        << "schedule" << QList<int>{vbOK} << QStringList{schedule} << true << false;
+    QTest::newRow("schedule armed, kept")
+        << "schedule" << QList<int>{vbCancel} << QStringList{schedule} << false << true;
+    QTest::newRow("started by the schedule") << "scheduled" << QList<int>() << QStringList() << true << false;
+    QTest::newRow("other work going on") << "busy" << QList<int>() << QStringList() << false << false;
+  }
+  void questionsBeforeAStart() {
+    QFETCH(QString, situation);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, prompts);
+    QFETCH(bool, runs);
+    QFETCH(bool, scheduleTickedAfter);
+    testsupport::MainWindowFixture f;
+    platform::FixedClock clock(kNow);
+    frmMain& w = *f.w;
+    f.loadList(ListBytes(10));
+    w.chkHiSpeedMode->setChecked(true);
+    if (situation == QLatin1String("schedule")) w.chkEnableSchedule->setChecked(true);
+    w.mIsScheduledRun = situation == QLatin1String("scheduled");
+    std::optional<frmMain::BusyScope> other;
+    if (situation == QLatin1String("busy")) other.emplace(w, frmMain::Work::Finder);
+    for (int answer : answers) f.boxes.answer(answer);
+
+    w.cmdImportYahoo_Click();
+    w.mIsScheduledRun = false;
+    QCOMPARE(w.mIsHiSpeedRunning, runs);
+    QTRY_VERIFY_WITH_TIMEOUT(Idle(w), 30000);
+
+    QCOMPARE(f.prompts(), prompts);
+    for (const platform::MsgBoxRequest& box : f.boxes.shown()) {
+      QCOMPARE(box.style, int(platform::vbQuestion | platform::vbOKCancel));
+      QCOMPARE(box.title, QStringLiteral("Vantrel"));
+    }
+    if (runs)
+      QCOMPARE(CheckClosedLog(LogLines(f.env.dataFolder())).size(), 10);
+    else
+      QVERIFY(!QFileInfo::exists(f.env.dataFolder() + QStringLiteral("/Yahoo.log")));
+    QCOMPARE(w.chkEnableSchedule->isChecked(), scheduleTickedAfter);
   }
 
   // Each event code of downloader N, as its handler takes it.
