@@ -8,6 +8,7 @@
 #include "button/kwbutton.h"
 #include "core/globals.h"
 #include "core/startup.h"
+#include "core/ui/frmAddEditStock.h"
 #include "core/ui/frmDownloadMainList.h"
 #include "platform/clock.h"
 
@@ -23,6 +24,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   connectListCommands();
   connect(mnuAddtoPortfolio, &QAction::triggered, this, &frmMain::mnuAddtoPortfolio_Click);
   connect(mnuDeleteFromPortfolio, &QAction::triggered, this, &frmMain::mnuDeleteFromPortfolio_Click);
+  connect(mnuViewDownloadLog, &QAction::triggered, this, &frmMain::mnuViewDownloadLog_Click);
   mstrWindowCaption = QStringLiteral(" Vantrel");
   setWindowTitle(mstrWindowCaption);
 }
@@ -45,8 +47,8 @@ void frmMain::Form_Load() {
 void frmMain::ShowDownloadMainList() { frmDownloadMainList::ShowModal(*this); }
 
 void frmMain::ShowAddEditStock(const QString& Caption, const StockListEntry& Entry) {
-  Q_UNUSED(Caption);
-  Q_UNUSED(Entry);
+  frmAddEditStock::ShowModal(
+      *this, Caption == QStringLiteral("Add") ? frmAddEditStock::Mode::Add : frmAddEditStock::Mode::Update, Entry);
 }
 
 // ------------------------------------------------------------------ busy state

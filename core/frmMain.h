@@ -27,6 +27,8 @@
 
 #include "downloader/client/downloader.h"
 #include "marketdata/downloadlog.h"
+#include "marketdata/schedule.h"
+#include "marketdata/singledownload.h"
 #include "portfolio/portfoliofile.h"
 
 class KwButton;
@@ -46,6 +48,7 @@ class QListWidget;
 class QMenu;
 class QRadioButton;
 class QTabWidget;
+class QTimer;
 
 class frmMain : public QWidget {
   Q_OBJECT
@@ -86,6 +89,9 @@ class frmMain : public QWidget {
   void Form_Resize();
   // Hourglass (true) or normal (false) pointer over the window.
   void SetBusyPointer(bool busy);
+  // Enables or disables one tab of ssTabMainMenu: its page and, unless it is the tab shown, its
+  // tab (disabling the tab shown would switch to another one; its page is disabled instead).
+  void SetTabEnabled(int Index, bool Enabled);
 
   // ---------------------------------------------------------------- Busy state
   // Long work runs inside the handler that started it and yields to the event queue, so any
@@ -173,8 +179,7 @@ class frmMain : public QWidget {
 
   // ---------------------------------------------------------------- Windows opened from the lists
   // The windows the lists' commands open (the chart window's ShowCandleChart is below, with
-  // the chart window); tests stand in for them. The stock editor is not opened from here yet:
-  // ShowAddEditStock does nothing so far.
+  // the chart window); tests stand in for them.
   // The main-list builder, modal, at its remembered place or centred on this window. A list it
   // built comes back through mstrCallFrom = "NEWMAINLIST" and mstrWorkingPath.
   virtual void ShowDownloadMainList();
@@ -186,6 +191,7 @@ class frmMain : public QWidget {
   // ---------------------------------------------------------------- Download (marketdata/ui)
   KwButton* cmdImportYahoo = nullptr;       // "Start Download" / "Stop Download"
   KwButton* cmdDeleteTempFolder = nullptr;  // "Delete Temp Folder"
+  KwButton* cmdRefreshIndex = nullptr;      // "Refresh Index", beside the index status line
   QComboBox* cboHostList = nullptr;         // history host
   QCheckBox* chkEnableSchedule = nullptr;   // "Enabled"
   QCheckBox* chkHiSpeedMode = nullptr;      // "Hi-Speed Mode"
@@ -198,6 +204,10 @@ class frmMain : public QWidget {
 
   // The clock of each tab (0 "Spread Cal." .. 4 "About"), shown beside the tabs.
   std::array<QLabel*, 5> lblDateTime{};
+  // The schedule marker beside each clock: blinks while the schedule is armed.
+  std::array<QWidget*, 5> shpTimer{};
+  // Ticks every 500 ms once the window is shown: clocks, elapsed time, refresh buttons, schedule.
+  QTimer* tmrMyTimer = nullptr;
 
   bool mIsStopDownload = true;     // no normal download runs, or a stop was asked for
   bool mIsScheduledRun = false;    // the schedule starts the download: no questions
@@ -215,9 +225,16 @@ class frmMain : public QWidget {
   // The Status and Error events of hi-speed downloader N (1 to 10).
   void YahooDownloader_Status(int N, long StatusCode, const QString& Status_Description, long Parameter);
   void YahooDownloader_Error(int N, const QString& Err_Description);
+  bool mIsScheduleEnabled = false;  // mirror of chkEnableSchedule: the schedule is armed
 
   // Computes the index status line and shows it in lblDeltaIndex.
   void CalculateDeltaIndex();
+  // Downloads one security outside a download run into the data folder's "$Temp$" folder and
+  // rebuilds its price database (progress in lblStatus1); a local name beginning with "^" then
+  // refreshes the index status line. Shows no message box: the caller shows the result's
+  // message when the download failed or could not run.
+  marketdata::SingleDownloadResult DownloadYahooByStockName(const QString& YahooStockName,
+                                                            const QString& LocalStockName);
 
   // ---------------------------------------------------------------- Pattern finder (analysis/ui)
   KwButton* cmdStartFinder = nullptr;      // "Start Finder" / "Stop Finder"
@@ -436,7 +453,26 @@ class frmMain : public QWidget {
   // Opens the marker rule list window; after a change reloads the rules in memory.
   void cmdStrenghtWeakSet_Click();
 
+  // ---------------------------------------------------------------- Download handlers (marketdata/ui)
+  // Asks, then removes the temporary download folders of the data folder.
+  void cmdDeleteTempFolder_Click();
+  // Downloads the index entry of the current stock list.
+  void cmdRefreshIndex_Click();
+  // The main timer's tick.
+  void tmrMyTimer_Timer();
+  // The schedule's check box changed (by the user or the program): arms or disarms it.
+  void chkEnableSchedule_Click();
+  // The user changed the schedule's time (keys, wheel, typing / the arrow buttons): disarms it.
+  void dtpSchedule_Change();
+  void dtpSchedule_Click();
+  // The history host changed: its tooltip.
+  void cboHostList_Click();
+  // Opens the download log of the data folder in the text editor.
+  void mnuViewDownloadLog_Click();
+
   // ---------------------------------------------------------------- Portfolio handlers (portfolio/ui)
+  // Writes the portfolio to a CSV file chosen in the save dialog.
+  void cmdExportPortfolio_Click();
   void lstPortfolioList_Click();
   // KeyCode: a Qt::Key; Shift: the keyboard modifiers.
   void lstPortfolioList_KeyDown(int KeyCode, int Shift);
@@ -474,6 +510,8 @@ class frmMain : public QWidget {
   void RunNormalDownload();
   // The stock list's height during a run (running) or when idle.
   void SetDownloadListHeight(bool running);
+  // The download the timer started, run after the tick that started it (marketdata/ui).
+  void RunScheduledDownload();
 
   void buildWindow();
   QWidget* buildAboutTab();
@@ -512,4 +550,6 @@ class frmMain : public QWidget {
   std::array<int, kWorkKinds> mWorkCount{};  // BusyScope/BeginWork count per kind of work
   quint64 mHiSpeedRun = 0;                   // number of the latest hi-speed run, told from a later one
   portfolio::PortfolioFile mPortfolioFile;   // what the last portfolio load learnt about the file
+  marketdata::DownloadSchedule mSchedule;    // when the armed schedule starts its download
+  bool mIsScheduledStartQueued = false;      // a tick queued RunScheduledDownload, not yet run
 };

@@ -78,7 +78,9 @@ void frmMain::closeEvent(QCloseEvent* event) {
 }
 
 void frmMain::Form_QueryUnload(bool& Cancel, int UnloadMode) {
-  if (UnloadMode == 0 && (cmdStartFinder->Caption() == kStopFinder || cmdImportYahoo->Caption() == kStopDownload)) {
+  // The price refresh counts as a run here: it rewrites the portfolio's lines until it saves them.
+  if (UnloadMode == 0 && (cmdStartFinder->Caption() == kStopFinder || cmdImportYahoo->Caption() == kStopDownload ||
+                          IsBusyWith(Work::PriceRefresh))) {
     Cancel = true;
     return;
   }
@@ -101,6 +103,8 @@ void frmMain::Form_QueryUnload(bool& Cancel, int UnloadMode) {
 }
 
 void frmMain::cmdExit_Click() {
+  // "Exit" waits for the price refresh to write its lines and save them.
+  if (IsBusyWith(Work::PriceRefresh)) return;
   if (!mIsFavoritesList) {
     SaveSettings();
   } else {
@@ -311,6 +315,12 @@ QString frmMain::OpenFolder(const QString& CurrentDir, bool IsSaveMode, const QS
   const QString chosen = result.path;
   if (chosen.isEmpty()) SetBusyPointer(false);
   return chosen;
+}
+
+void frmMain::SetTabEnabled(int Index, bool Enabled) {
+  if (QWidget* page = ssTabMainMenu->widget(Index)) page->setEnabled(Enabled);
+  if (!Enabled && Index == ssTabMainMenu->currentIndex()) return;
+  ssTabMainMenu->setTabEnabled(Index, Enabled);
 }
 
 void frmMain::SetBusyPointer(bool busy) {

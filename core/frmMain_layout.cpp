@@ -64,6 +64,7 @@ void frmMain::buildWindow() {
   auto* indexRow = new QHBoxLayout(indexFrame);
   indexRow->setContentsMargins(8, 4, 8, 4);
   indexRow->addWidget(lblDeltaIndex, 1);
+  if (cmdRefreshIndex) indexRow->addWidget(cmdRefreshIndex);  // built with the download tab
 
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(indexFrame, 1);

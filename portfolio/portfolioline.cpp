@@ -25,7 +25,7 @@ std::optional<HiddenRecord> HiddenRecord::parse(const QString& part9) {
   return r;
 }
 
-QString PortfolioLine::text() const {
+QString PortfolioLine::text(int hiddenGap) const {
   QString s = symbol.leftJustified(kSymbolWidth, kBlank);
   if (symbol.size() >= kSymbolWidth) s += kBlank;
   s += side + kBlank + date.leftJustified(kDateWidth, kBlank);
@@ -35,7 +35,7 @@ QString PortfolioLine::text() const {
   s += rightAligned(lastPrice, kLastPriceWidth);
   s += rightAligned(gain, kGainWidth);
   s += rightAligned(localName, kLocalNameWidth);
-  s += QLatin1String("  ") + hidden;
+  s += QString(hiddenGap, kBlank) + hidden;
   return s;
 }
 

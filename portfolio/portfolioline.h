@@ -68,8 +68,9 @@ struct PortfolioLine {
   bool isSale() const { return side == QLatin1String("S"); }
   std::optional<HiddenRecord> hiddenRecord() const { return HiddenRecord::parse(hidden); }
 
-  // The text of the line, columns as above.
-  QString text() const;
+  // The text of the line, columns as above; `hiddenGap` blanks before the hidden record (the
+  // editor writes two, the price refresh one).
+  QString text(int hiddenGap = 2) const;
   // The ten parts of a line; nothing when it does not split into exactly ten.
   static std::optional<PortfolioLine> parse(const QString& text);
 };

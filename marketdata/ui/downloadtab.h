@@ -2,15 +2,9 @@
 // The "Yahoo D/L" tab: the stock list pane with the download's progress lines below it, and
 // the download panel (start and browse buttons, history host, hi-speed mode, schedule, temporary
 // folders) beside it.
-#include <QDateTime>
-#include <QString>
-
 class QWidget;
 class frmMain;
 
 // Builds the tab, and the clock labels lblDateTime(0..4) of the five tabs beside the tab bar
 // (each shown with its own tab).
 QWidget* BuildDownloadTab(frmMain& w);
-
-// The text of the tabs' clocks: the time written "DD-MMM-YYYY HH:MM:SS AM/PM" and a blank.
-QString ClockText(const QDateTime& now);

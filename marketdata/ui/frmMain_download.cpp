@@ -152,7 +152,7 @@ void frmMain::RunNormalDownload() {
       const QListWidgetItem* item = list->item(row);
       if (!stocklistview::isTicked(item)) continue;
 
-      const QString clock = ClockText(platform::Now());
+      const QString clock = marketdata::ClockText(platform::Now());
       for (QLabel* label : lblDateTime)
         if (label) label->setText(clock);
 

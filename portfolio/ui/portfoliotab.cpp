@@ -118,6 +118,8 @@ QWidget* BuildPortfolioTab(frmMain& w) {
   w.cmdExportPortfolio = uikit::button(panelWidget, "cmdExportPortfolio", QStringLiteral("Export"), 110);
   w.cmdRefreshLastPrice->setEnabled(false);
   w.cmdExportPortfolio->setEnabled(false);
+  QObject::connect(w.cmdRefreshLastPrice, &KwButton::Click, &w, &frmMain::cmdRefreshLastPrice_Click);
+  QObject::connect(w.cmdExportPortfolio, &KwButton::Click, &w, &frmMain::cmdExportPortfolio_Click);
   buttons->addStretch(1);
   buttons->addWidget(w.cmdRefreshLastPrice);
   buttons->addWidget(w.cmdExportPortfolio);

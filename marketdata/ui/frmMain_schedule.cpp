@@ -1,0 +1,132 @@
+// frmMain's main timer and download schedule: the tick (clocks, elapsed time, refresh buttons,
+// markers, the scheduled start), the check box that arms the schedule, its time, the host
+// list's tooltip and the download log viewer.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
+
+#include "button/kwbutton.h"
+#include "core/frmMain.h"
+#include "core/globals.h"
+#include "core/stocklistfile.h"
+#include "marketdata/tempfolders.h"
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/msgbox.h"
+
+using platform::MsgBox;
+
+void frmMain::tmrMyTimer_Timer() {
+  const QDateTime now = platform::Now();
+
+  // The refresh buttons, by the download button's state. Any other work (a refresh, a finder
+  // run, a list load) holds them too: a second refresh would rebuild a database in use.
+  const bool downloading = cmdImportYahoo->Caption() == QStringLiteral("Stop Download");
+  if (!cmdImportYahoo->Enabled()) {
+    cmdRefreshIndex->setEnabled(false);
+    cmdRefreshLastPrice->setEnabled(false);
+  } else if (downloading) {
+    lblDownloadTime->setText(
+        marketdata::ElapsedTimeText(mDownloadCounters.mdtDownloadStart, now, mDownloadCounters.mlngDownloadErrors));
+    lblDownloadTime->setEnabled(true);
+    cmdRefreshIndex->setEnabled(false);
+    cmdRefreshLastPrice->setEnabled(false);
+  } else {
+    lblDownloadTime->setEnabled(false);  // the last run's text stays, greyed
+    const bool busy = IsBusy();
+    cmdRefreshIndex->setEnabled(!busy);
+    cmdRefreshLastPrice->setEnabled(!busy && lstPortfolioList->count() > 0);
+  }
+
+  // The schedule: at its minute a start is queued (it runs after this tick, so that the clocks
+  // keep going during the run); a minute missed because other work went on moves it on.
+  if (mIsScheduleEnabled && !mIsScheduledStartQueued) {
+    const bool canStart = !IsBusy() && TickedCount() > 0;
+    switch (mSchedule.tick(now, dtpSchedule->dateTime(), canStart)) {
+      case marketdata::DownloadSchedule::Action::Start:
+        mIsScheduledStartQueued = true;
+        QMetaObject::invokeMethod(this, &frmMain::RunScheduledDownload, Qt::QueuedConnection);
+        break;
+      case marketdata::DownloadSchedule::Action::ReArm:
+        dtpSchedule->setDateTime(marketdata::NextScheduleTime(dtpSchedule->dateTime(), now,
+                                                              marketdata::EveryMinutes(cboEveryMinute->currentText())));
+        break;
+      case marketdata::DownloadSchedule::Action::None:
+        break;
+    }
+  }
+
+  // The clocks, and the markers: blinking while the schedule is armed, shown otherwise.
+  const QString clock = marketdata::ClockText(now);
+  for (std::size_t i = 0; i < lblDateTime.size(); ++i) {
+    shpTimer[i]->setHidden(mIsScheduleEnabled && !mIsScheduledStartQueued ? !shpTimer[i]->isHidden() : false);
+    lblDateTime[i]->setText(clock);
+  }
+}
+
+void frmMain::RunScheduledDownload() {
+  mIsScheduledStartQueued = false;
+  const QDateTime now = platform::Now();
+  // Things may have changed since the tick: the schedule disarmed, other work started.
+  if (!mIsScheduleEnabled) return;
+  if (IsBusy() || TickedCount() == 0) {
+    mSchedule.deferred(now);
+    return;
+  }
+  mSchedule.started(now);
+  mIsScheduledRun = true;
+  ssTabMainMenu->setCurrentIndex(1);
+  chkEnableSchedule->setChecked(false);
+  const QString clock = marketdata::ClockText(now);
+  for (std::size_t i = 0; i < lblDateTime.size(); ++i) {
+    shpTimer[i]->setHidden(false);
+    lblDateTime[i]->setText(clock);
+  }
+  cmdRefreshIndex->setEnabled(false);
+  cmdRefreshLastPrice->setEnabled(false);
+
+  // A normal run returns when it is over, a hi-speed run once its download servers are started.
+  cmdImportYahoo_Click();
+
+  const int interval = marketdata::EveryMinutes(cboEveryMinute->currentText());
+  mIsScheduledRun = false;
+  // The time is set before the box is ticked again: the schedule ends armed.
+  dtpSchedule->setDateTime(marketdata::NextScheduleTime(dtpSchedule->dateTime(), platform::Now(), interval));
+  chkEnableSchedule->setChecked(true);
+}
+
+void frmMain::chkEnableSchedule_Click() {
+  mIsScheduleEnabled = chkEnableSchedule->checkState() != Qt::Unchecked;
+  mSchedule.forgetDeferral();
+}
+
+void frmMain::dtpSchedule_Change() { chkEnableSchedule->setChecked(false); }
+
+void frmMain::dtpSchedule_Click() { chkEnableSchedule->setChecked(false); }
+
+void frmMain::cboHostList_Click() {
+  // The whole host address, between blanks.
+  const QString host = cboHostList->currentText().trimmed();
+  cboHostList->setToolTip(host.isEmpty() ? QString() : QLatin1Char(' ') + host + QLatin1Char(' '));
+}
+
+void frmMain::mnuViewDownloadLog_Click() {
+  const QString folder = mdlGlobal::GetFolderPath(lblYahooDataFolder->text());
+  if (folder.isEmpty()) {
+    MsgBox(marketdata::NoDataFolderText(), platform::vbExclamation, mdlGlobal::gstrSoftwareTitle);
+    return;
+  }
+  const QString log = folder + QStringLiteral("Yahoo.log");
+  if (!QFileInfo(log).isFile()) {
+    MsgBox(QStringLiteral("Download log file '") + log + QStringLiteral("' is not found!. "), platform::vbExclamation,
+           mdlGlobal::gstrSoftwareTitle);
+    return;
+  }
+  if (!platform::OpenInEditor(log))
+    MsgBox(QStringLiteral("Can not open download log file '") + log + QStringLiteral("'!. "), platform::vbExclamation,
+           mdlGlobal::gstrSoftwareTitle);
+}

@@ -1,0 +1,45 @@
+#include "portfolio/refresh.h"
+
+#include <cmath>
+
+#include "platform/format.h"
+
+namespace portfolio {
+
+QString UnreadableRefreshLineText(const QString& name) {
+  return QStringLiteral("Can not read portfolio line item for '") + name + QStringLiteral("'!.  ");
+}
+
+QString RefreshGainText(double gain) {
+  if (gain >= 0) {
+    const QString text = FormatNumber(gain, QStringLiteral("#,##0.00")) + QLatin1Char(' ');
+    return text.size() >= 11 ? FormatNumber(gain, QStringLiteral("#,##0+")) : text;
+  }
+  const QString text = FormatNumber(-gain, QStringLiteral("(#,##0.00)")) + QLatin1Char(' ');
+  return text.size() >= 13 ? FormatNumber(-gain, QStringLiteral("(#,##0+)")) : text;
+}
+
+std::optional<QString> RefreshedLineText(const PortfolioLine& line, const LastQuote& quote) {
+  const QDateTime tradeDate = platform::ParseDate(line.date.trimmed());
+  if (!tradeDate.isValid()) return std::nullopt;
+
+  PortfolioLine refreshed = line;
+  const QDateTime lastDate = CountingLastPriceDate(quote, tradeDate);
+  if (lastDate.isValid()) {
+    const double V = std::nearbyint(NumberOr0(line.units));
+    const std::optional<HiddenRecord> hidden = line.hiddenRecord();
+    const double A = hidden ? NumberOr0(hidden->amount) : V * 100 * NumberOr0(line.hidden);
+    // Whole cents, halves to the even cent (the rounding mode is round-to-nearest-even).
+    double gain = std::nearbyint((V * quote.price * 100 - A) * 100) / 100;
+    if (line.isSale()) gain = -gain;
+    if (gain == 0) gain = 0;  // no "-0.00" for a rounded-away loss
+    refreshed.lastPrice = LastPriceText(quote.price, lastDate);
+    refreshed.gain = RefreshGainText(gain);
+  } else {
+    refreshed.lastPrice = kNoLastPriceText;
+    refreshed.gain = kNoGainText;
+  }
+  return refreshed.text(1);
+}
+
+}  // namespace portfolio
