@@ -25,6 +25,7 @@
 #include <array>
 #include <cstddef>
 
+#include "downloader/client/downloader.h"
 #include "marketdata/downloadlog.h"
 #include "marketdata/schedule.h"
 #include "marketdata/singledownload.h"
@@ -216,6 +217,14 @@ class frmMain : public QWidget {
   marketdata::DownloadCounters mDownloadCounters;
   // The download log, open for the whole of one run.
   marketdata::DownloadLog mDownloadLog;
+  // The download servers of the running hi-speed run: YahooDownloader[N - 1] is downloader N
+  // (1 to 10); all empty when no run goes on.
+  std::array<QPointer<KwDownloader::Downloader>, 10> YahooDownloader{};
+  long mlngActiveDownloaders = 0;  // downloaders of the hi-speed run that have not finished their list
+
+  // The Status and Error events of hi-speed downloader N (1 to 10).
+  void YahooDownloader_Status(int N, long StatusCode, const QString& Status_Description, long Parameter);
+  void YahooDownloader_Error(int N, const QString& Err_Description);
   bool mIsScheduleEnabled = false;  // mirror of chkEnableSchedule: the schedule is armed
 
   // Computes the index status line and shows it in lblDeltaIndex.
@@ -491,8 +500,12 @@ class frmMain : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  // The start and stop of a hi-speed run (marketdata/ui).
+  // The start and stop of a hi-speed run (marketdata/ui): the questions, the start of the ten
+  // download servers, and the end of the run, however it ends (StopHiSpeedDownload may be
+  // called again after a run has ended).
   void ToggleHiSpeedDownload();
+  void StartHiSpeedDownload();
+  void StopHiSpeedDownload();
   // The normal run of cmdImportYahoo_Click, from its start to its end (marketdata/ui).
   void RunNormalDownload();
   // The stock list's height during a run (running) or when idle.
@@ -535,6 +548,7 @@ class frmMain : public QWidget {
   QList<QPointer<QWidget>> mChartWindows;
   bool mIsEnding = false;  // the program is ending: the close box asks nothing more
   std::array<int, kWorkKinds> mWorkCount{};  // BusyScope/BeginWork count per kind of work
+  quint64 mHiSpeedRun = 0;                   // number of the latest hi-speed run, told from a later one
   portfolio::PortfolioFile mPortfolioFile;   // what the last portfolio load learnt about the file
   marketdata::DownloadSchedule mSchedule;    // when the armed schedule starts its download
   bool mIsScheduledStartQueued = false;      // a tick queued RunScheduledDownload, not yet run

@@ -421,7 +421,8 @@ void TstDownloadRun::questionsBeforeAStart_data() {
   QTest::newRow("schedule armed, disarmed") << "schedule" << QList<int>{vbOK} << QStringList{schedule} << true << false;
   QTest::newRow("schedule armed, kept") << "schedule" << QList<int>{vbCancel} << QStringList{schedule} << false << true;
   QTest::newRow("started by the schedule") << "scheduled" << QList<int>() << QStringList() << true << false;
-  QTest::newRow("hi-speed mode") << "hi-speed" << QList<int>() << QStringList{"Hi-Speed Mode is not available"} << false
+  QTest::newRow("hi-speed mode") << "hi-speed" << QList<int>{vbCancel}
+                                 << QStringList{"Please confirm to start Hi-Speed download from Yahoo. "} << false
                                  << false;
   QTest::newRow("other work going on") << "busy" << QList<int>() << QStringList() << false << false;
 }
@@ -456,8 +457,7 @@ void TstDownloadRun::questionsBeforeAStart() {
   QCOMPARE(shown, prompts);
   if (!f.boxes.shown().isEmpty()) {
     const platform::MsgBoxRequest& first = f.boxes.shown().first();
-    const bool question = prompts.first() != QLatin1String("There is no selected items to download!. ") &&
-                          situation != QLatin1String("hi-speed");
+    const bool question = prompts.first() != QLatin1String("There is no selected items to download!. ");
     QCOMPARE(first.icon(), int(question ? platform::vbQuestion : platform::vbExclamation));
     QCOMPARE(first.buttons(), int(question ? platform::vbOKCancel : platform::vbOKOnly));
     QCOMPARE(first.title, mdlGlobal::gstrSoftwareTitle);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -128,6 +129,8 @@ struct SampleQuoteServer::Impl {
   std::atomic<int> slowReplyMs{30000};
   std::atomic<int> latencyMs{0};
   std::atomic<DateStyle> dateStyle{DateStyle::Iso};
+  std::mutex cacheMutex;
+  std::map<QString, QByteArray> historyCache;  // under cacheMutex
   std::atomic<int> inFlight{0};
   std::atomic<int> maxInFlight{0};
   int holdUntil = 0;         // under mutex
@@ -270,8 +273,25 @@ struct SampleQuoteServer::Impl {
     to = std::min(to, lastDay);
     const DateStyle style = dateStyle.load();
     send(res,
-         fault == Fault::HugeHistory ? HugeHistoryCsv(symbol, from, to, style) : HistoryCsv(symbol, from, to, style),
+         fault == Fault::HugeHistory ? HugeHistoryCsv(symbol, from, to, style) : CachedHistory(symbol, from, to, style),
          "text/csv", fault);
+  }
+
+  // The synthetic history, computed once per symbol, range and style: a reply then costs the
+  // service next to nothing besides its latency, as a remote service's would cost the client.
+  QByteArray CachedHistory(const QString& symbol, const QDate& from, const QDate& to, DateStyle style) {
+    const QString key =
+        QStringLiteral("%1|%2|%3|%4").arg(symbol).arg(from.toJulianDay()).arg(to.toJulianDay()).arg(int(style));
+    {
+      std::lock_guard<std::mutex> lock(cacheMutex);
+      auto it = historyCache.find(key);
+      if (it != historyCache.end()) return it->second;
+    }
+    const QByteArray csv = HistoryCsv(symbol, from, to, style);
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    if (historyCache.size() > 4096) historyCache.clear();
+    historyCache.emplace(key, csv);
+    return csv;
   }
 
   void quote(const httplib::Request& req, httplib::Response& res) {
