@@ -5,6 +5,8 @@
 #include <signal.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -419,6 +421,45 @@ class TstHiSpeed : public QObject {
     else
       QVERIFY(!QFileInfo::exists(f.env.dataFolder() + QStringLiteral("/Yahoo.log")));
     QCOMPARE(w.chkEnableSchedule->isChecked(), scheduleTickedAfter);
+  }
+
+  // The schedule's minute on the main timer starts a hi-speed run over the ticked entries: no
+  // question, the servers' run goes through to its log, and the schedule is armed again with
+  // its interval from the start's time (the start returns once the downloaders are started).
+  void scheduledStartOnTheTimer() {
+    testsupport::MainWindowFixture f;
+    platform::FixedClock clock(kNow.addSecs(-1));
+    frmMain& w = *f.w;
+    f.loadList(ListBytes(12));
+    mdlGlobal::gIsStarting = false;
+    w.chkHiSpeedMode->setChecked(true);
+    w.dtpSchedule->setDateTime(QDateTime(QDate(2008, 3, 1), kNow.time()));
+    w.cboEveryMinute->setCurrentText(QStringLiteral("15 Min."));
+    w.chkEnableSchedule->setChecked(true);
+
+    w.tmrMyTimer_Timer();  // a second early
+    QCoreApplication::processEvents();
+    QVERIFY(!w.mIsHiSpeedRunning);
+
+    clock.set(kNow);
+    w.tmrMyTimer_Timer();
+    QVERIFY(!w.mIsHiSpeedRunning);  // the start is queued behind the tick
+    QCoreApplication::processEvents();
+    QVERIFY(w.mIsHiSpeedRunning);
+    QCOMPARE(w.cmdImportYahoo->Caption(), QStringLiteral("Stop Download"));
+    QVERIFY(w.chkEnableSchedule->isChecked());
+    QCOMPARE(w.dtpSchedule->time(), QTime(23, 15));
+
+    // Ticks during the run start nothing more.
+    w.tmrMyTimer_Timer();
+    QCoreApplication::processEvents();
+    QTRY_VERIFY_WITH_TIMEOUT(Idle(w), 60000);
+    QCOMPARE(f.prompts(), QStringList());
+    QCOMPARE(CheckClosedLog(LogLines(f.env.dataFolder())).size(), 12);
+    QCOMPARE(w.mDownloadCounters.mlngDownloadedCount, 12L);
+    QVERIFY(!w.mIsScheduledRun);
+    QVERIFY(w.chkEnableSchedule->isChecked());
+    QCOMPARE(w.dtpSchedule->time(), QTime(23, 15));
   }
 
   // Each event code of downloader N, as its handler takes it.
