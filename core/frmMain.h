@@ -508,6 +508,9 @@ class frmMain : public QWidget {
   void StopHiSpeedDownload();
   // The normal run of cmdImportYahoo_Click, from its start to its end (marketdata/ui).
   void RunNormalDownload();
+  // The questions before a download starts (nothing ticked, the armed schedule, `startQuestion`);
+  // true when the start may go on. A start by the schedule asks nothing.
+  bool ConfirmDownloadStart(const QString& startQuestion);
   // The stock list's height during a run (running) or when idle.
   void SetDownloadListHeight(bool running);
   // The download the timer started, run after the tick that started it (marketdata/ui).

@@ -70,19 +70,7 @@ void frmMain::cmdImportYahoo_Click() {
   // alone; a running download can always be asked to stop.
   if (!running && IsBusy()) return;
 
-  if (!running && !mIsScheduledRun) {
-    if (TickedCount() == 0) {
-      Ask(kNothingTicked, platform::vbExclamation | platform::vbOKOnly);
-      return;
-    }
-    if (chkEnableSchedule->isChecked()) {
-      if (Ask(kScheduleQuestion, platform::vbQuestion | platform::vbOKCancel) != platform::vbOK) return;
-      chkEnableSchedule->setChecked(false);
-      platform::DoEvents();
-    } else if (Ask(kStartQuestion, platform::vbQuestion | platform::vbOKCancel) == platform::vbCancel) {
-      return;
-    }
-  }
+  if (!running && !ConfirmDownloadStart(kStartQuestion)) return;
 
   if (!running) {
     RunNormalDownload();
@@ -95,6 +83,21 @@ void frmMain::cmdImportYahoo_Click() {
     UpdateWindowCaption(mstrWindowCaption);
     SetBusyPointer(true);
   }
+}
+
+bool frmMain::ConfirmDownloadStart(const QString& startQuestion) {
+  if (mIsScheduledRun) return true;
+  if (TickedCount() == 0) {
+    Ask(kNothingTicked, platform::vbExclamation | platform::vbOKOnly);
+    return false;
+  }
+  if (chkEnableSchedule->isChecked()) {
+    if (Ask(kScheduleQuestion, platform::vbQuestion | platform::vbOKCancel) != platform::vbOK) return false;
+    chkEnableSchedule->setChecked(false);
+    platform::DoEvents();
+    return true;
+  }
+  return Ask(startQuestion, platform::vbQuestion | platform::vbOKCancel) != platform::vbCancel;
 }
 
 void frmMain::SetDownloadListHeight(bool running) {

@@ -22,6 +22,7 @@
 #include "platform/events.h"
 #include "platform/msgbox.h"
 #include "platform/ole.h"
+#include "platform/texttools.h"
 
 using KwDownloader::Downloader;
 
@@ -29,20 +30,12 @@ namespace {
 
 const QString kStartDownload = QStringLiteral("Start Download");
 const QString kStopDownload = QStringLiteral("Stop Download");
-const QString kNothingTicked = QStringLiteral("There is no selected items to download!. ");
-const QString kScheduleQuestion = QStringLiteral(
-    "Schedule download must be disabled before start download. Would you like to disable it before continue "
-    "download?. ");
 const QString kStartQuestion = QStringLiteral("Please confirm to start Hi-Speed download from Yahoo. ");
 const QString kStopQuestion = QStringLiteral("Please confirm to stop Hi-Speed download data from Yahoo. ");
 const QString kShutdown = QStringLiteral(", all downloaders will be shutdown!.  ");
 const QString kDone = QStringLiteral(" . . .Done ");
 
 int Ask(const QString& prompt, int style) { return platform::MsgBox(prompt, style, mdlGlobal::gstrSoftwareTitle); }
-
-QString WithSlash(const QString& folder) {
-  return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
 
 }  // namespace
 
@@ -51,19 +44,7 @@ void frmMain::ToggleHiSpeedDownload() {
   // Other work going on leaves the download alone; a running run can always be asked to stop.
   if (!running && IsBusy()) return;
 
-  if (!running && !mIsScheduledRun) {
-    if (TickedCount() == 0) {
-      Ask(kNothingTicked, platform::vbExclamation | platform::vbOKOnly);
-      return;
-    }
-    if (chkEnableSchedule->isChecked()) {
-      if (Ask(kScheduleQuestion, platform::vbQuestion | platform::vbOKCancel) != platform::vbOK) return;
-      chkEnableSchedule->setChecked(false);
-      platform::DoEvents();
-    } else if (Ask(kStartQuestion, platform::vbQuestion | platform::vbOKCancel) == platform::vbCancel) {
-      return;
-    }
-  }
+  if (!running && !ConfirmDownloadStart(kStartQuestion)) return;
 
   if (!running) {
     StartHiSpeedDownload();
@@ -105,7 +86,7 @@ void frmMain::StartHiSpeedDownload() {
       return mDownloadLog.errorString();
     QString why;
     if (!marketdata::CreateRunFolder(dataFolder, folderName, &why)) return why;
-    const QString tempFolder = WithSlash(dataFolder) + folderName + QLatin1Char('/');
+    const QString tempFolder = platform::WithSlash(dataFolder) + folderName + QLatin1Char('/');
 
     QStringList ticked;
     for (int row = 0; row < list->count(); ++row)
