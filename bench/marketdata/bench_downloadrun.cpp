@@ -18,31 +18,16 @@
 #include "core/frmMain.h"
 #include "core/globals.h"
 #include "platform/msgbox.h"
-#include "samplequoteserver.h"
+#include "downloadbench.h"
 
 namespace {
 
-constexpr int kSecurities = 200;
-constexpr int kRequestsPerSecurity = 2;
-
-QByteArray ListBytes() {
-  QByteArray out = "^BENCH\t^BENCH\tY\tBench Index\r\n";
-  for (int i = 1; i < kSecurities; ++i)
-    out += "SEC" + QByteArray::number(i) + ".BK\tSEC" + QByteArray::number(i) + "\tY\tSecurity " +
-           QByteArray::number(i) + "\r\n";
-  return out;
-}
-
-samplequotes::SampleQuoteServer& Server() {
-  static samplequotes::SampleQuoteServer server;
-  static const int port = server.start();
-  (void)port;
-  return server;
-}
+using bench::kRequestsPerSecurity;
+using bench::kSecurities;
 
 void NormalRun(benchmark::State& state) {
   const int latencyMs = int(state.range(0));
-  samplequotes::SampleQuoteServer& server = Server();
+  samplequotes::SampleQuoteServer& server = bench::QuoteServer();
   server.setLatencyMs(latencyMs);
   qputenv("VANTREL_HISTORY_HOSTS", server.hostAndPort().toUtf8());
   qputenv("VANTREL_QUOTE_HOST", server.hostAndPort().toUtf8());
@@ -56,7 +41,8 @@ void NormalRun(benchmark::State& state) {
     qputenv("VANTREL_REGISTRY_FILE", (dir.path() + QStringLiteral("/settings.json")).toUtf8());
     const QString list = dir.path() + QStringLiteral("/list.txt");
     QFile file(list);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ListBytes()) < 0) state.SkipWithError("cannot write the list");
+    if (!file.open(QIODevice::WriteOnly) || file.write(bench::DownloadListBytes()) < 0)
+      state.SkipWithError("cannot write the list");
     file.close();
     auto w = std::make_unique<frmMain>();
     w->lblYahooDataFolder->setText(list);
@@ -93,6 +79,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  Server().stop();
+  bench::QuoteServer().stop();
   return 0;
 }

@@ -21,33 +21,18 @@
 #include "core/globals.h"
 #include "downloader/client/downloader.h"
 #include "platform/msgbox.h"
-#include "samplequoteserver.h"
+#include "downloadbench.h"
 
 namespace {
 
-constexpr int kSecurities = 200;
-constexpr int kRequestsPerSecurity = 2;
+using bench::kRequestsPerSecurity;
+using bench::kSecurities;
 constexpr int kLatencyMs = 20;
 constexpr int kDownloaders = 10;
 constexpr double kStartDelaySeconds = 0.5;
 
-QByteArray ListBytes() {
-  QByteArray out = "^BENCH\t^BENCH\tY\tBench Index\r\n";
-  for (int i = 1; i < kSecurities; ++i)
-    out += "SEC" + QByteArray::number(i) + ".BK\tSEC" + QByteArray::number(i) + "\tY\tSecurity " +
-           QByteArray::number(i) + "\r\n";
-  return out;
-}
-
-samplequotes::SampleQuoteServer& Server() {
-  static samplequotes::SampleQuoteServer server;
-  static const int port = server.start();
-  (void)port;
-  return server;
-}
-
 void Run(benchmark::State& state, bool hiSpeed) {
-  samplequotes::SampleQuoteServer& server = Server();
+  samplequotes::SampleQuoteServer& server = bench::QuoteServer();
   server.setLatencyMs(kLatencyMs);
   qputenv("VANTREL_HISTORY_HOSTS", server.hostAndPort().toUtf8());
   qputenv("VANTREL_QUOTE_HOST", server.hostAndPort().toUtf8());
@@ -61,7 +46,8 @@ void Run(benchmark::State& state, bool hiSpeed) {
     qputenv("VANTREL_REGISTRY_FILE", (dir.path() + QStringLiteral("/settings.json")).toUtf8());
     const QString list = dir.path() + QStringLiteral("/list.txt");
     QFile file(list);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ListBytes()) < 0) state.SkipWithError("cannot write the list");
+    if (!file.open(QIODevice::WriteOnly) || file.write(bench::DownloadListBytes()) < 0)
+      state.SkipWithError("cannot write the list");
     file.close();
     auto w = std::make_unique<frmMain>();
     w->lblYahooDataFolder->setText(list);
@@ -110,6 +96,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   KwDownloader::EndServer();
-  Server().stop();
+  bench::QuoteServer().stop();
   return 0;
 }
