@@ -257,7 +257,15 @@ MainListBuild::MainListBuild(const QString& indexRow) : m_row(indexRow), m_ticke
 MainListBuild::State MainListBuild::addPage(const QString& pageText) {
   if (m_state != State::NeedPage) return m_state;
   const Extraction page = ExtractComponentsFromHtml(pageText);
-  m_notes << page.dropped;
+  // Members left out count as members of the page: a full page of them is no repeat of an
+  // earlier page, and a repeated page adds no second note.
+  int added = 0;
+  for (const QString& note : page.dropped) {
+    if (m_seenNotes.contains(note)) continue;
+    m_seenNotes.insert(note);
+    m_notes << note;
+    ++added;
+  }
   if (page.found == 0) {
     if (page.dropped.isEmpty() && IsNotFoundPage(pageText)) return fail(Failure::NotFoundPage);
     if (m_found >= kMembersPerPage) return finish();
@@ -270,14 +278,13 @@ MainListBuild::State MainListBuild::addPage(const QString& pageText) {
     m_lines << index;
     m_seen.insert(index);
   }
-  int added = 0;
   for (const QString& line : page.lines) {
     if (m_seen.contains(line)) continue;
     m_seen.insert(line);
     m_lines << line;
     ++added;
   }
-  // A page of members listed already: the service repeats itself, the list is complete.
+  // A page of members met already: the service repeats itself, the list is complete.
   if (added == 0) return finish();
   if (page.found < kMembersPerPage) return finish();
   if (m_page + 1 >= kMaxPages) return fail(Failure::TooManyPages);

@@ -97,8 +97,8 @@ class MainListBuild {
 
   // The next page's text (PageText of the reply). A page without members ends the list when 50
   // or more members were found before, and fails the build otherwise or when it is the
-  // service's "Not Found" page. A page with fewer than 50 members, or one that adds no member
-  // not listed already, ends the list; a full page asks for the next.
+  // service's "Not Found" page. A page with fewer than 50 members, or one whose members (those
+  // left out included) were all met before, ends the list; a full page asks for the next.
   State addPage(const QString& pageText);
   // The next page could not be fetched: the build fails, nothing is kept.
   State fetchFailed();
@@ -125,6 +125,7 @@ class MainListBuild {
   QStringList m_lines;
   QSet<QString> m_seen;
   QStringList m_notes;
+  QSet<QString> m_seenNotes;
 };
 
 }  // namespace mainlistbuilder

@@ -259,6 +259,13 @@ class TstMainListBuilder : public QObject {
         << QStringList{Page({{"A/B", "x"}, {"C:D", "y"}})} << S::Failed << F::NothingFound << 1 << 0;
     QTest::newRow("paging ignored: the same page again")
         << QStringList{page50, page50, page50} << S::Finished << F::None << 2 << 50;
+    // Members that cannot be list entries still fill a page: the next page is asked for.
+    QList<Member> refused;
+    for (int i = 0; i < 50; ++i) refused << Member(QStringLiteral("R/%1").arg(i), QStringLiteral("Refused %1").arg(i));
+    QTest::newRow("a full page of refused members goes on")
+        << QStringList{page50, Page(refused), Page(Members(101, 20))} << S::Finished << F::None << 3 << 70;
+    QTest::newRow("paging ignored: refused members again")
+        << QStringList{page50, Page(refused), Page(refused), page50} << S::Finished << F::None << 3 << 50;
     QTest::newRow("duplicates across pages listed once")
         << QStringList{page50, Page(Members(41, 30))} << S::Finished << F::None << 2 << 70;
     QTest::newRow("a line inside an earlier one is a member of its own")
