@@ -189,6 +189,8 @@ void TestFinderWindow::minimumVolume() {
     QCOMPARE(f.boxes.shown().last().icon(), int(platform::vbExclamation));
     QCOMPARE(f.w->lblFinderStatus->text(), QString());
     QCOMPARE(f.w->mstrFinderResultPositive, QStringList{"earlier"});
+    // Freeing the panel shows the earlier run's lines again in place of the failed run's.
+    QCOMPARE(ItemTexts(f.w->lstFoundPattern), QStringList{"earlier"});
     QCOMPARE(testsupport::ReadFile(earlier), QByteArray("earlier run\r\n"));
     QVERIFY(f.w->mIsStopFinder);
     QVERIFY(!f.w->mIsPauseFinder);

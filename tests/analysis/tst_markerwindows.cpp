@@ -87,6 +87,8 @@ class TestMarkerWindows : public QObject {
   void missingSmaChoice();
   void nothingToWrite_data();
   void nothingToWrite();
+  void closingAnswers_data();
+  void closingAnswers();
   void resetControls();
   void deleteRule_data();
   void deleteRule();
@@ -268,6 +270,37 @@ void TestMarkerWindows::nothingToWrite() {
   QVERIFY(!editor->isVisible());
   QCOMPARE(ItemTexts(f.list(MarkerKind::Weak)), QStringList({kWeakPlaceholder, "ES,+Any 1,Level 5,Enabled"}));
   QVERIFY(f.window->mIsStrengthWeakUpdate);
+}
+
+void TestMarkerWindows::closingAnswers_data() {
+  QTest::addColumn<MarkerKind>("kind");
+  QTest::addColumn<int>("answer");
+  QTest::newRow("strength, No") << MarkerKind::Strength << int(platform::vbNo);
+  QTest::newRow("strength, Cancel") << MarkerKind::Strength << int(platform::vbCancel);
+  QTest::newRow("weak, No") << MarkerKind::Weak << int(platform::vbNo);
+  QTest::newRow("weak, Cancel") << MarkerKind::Weak << int(platform::vbCancel);
+}
+
+// After a change the closing question decides: No closes and leaves the list alone, Cancel
+// keeps the editor open with its controls; neither counts as a change of the list.
+void TestMarkerWindows::closingAnswers() {
+  QFETCH(MarkerKind, kind);
+  QFETCH(int, answer);
+  ListFixture f;
+  const QString line = kind == MarkerKind::Strength ? "BE+,Level 2,Enabled" : "BE-,Level 2,Enabled";
+  kind == MarkerKind::Strength ? f.open(line, "") : f.open("", line);
+  auto editor = f.edit(kind, 1);
+  editor->optLevel[4]->click();
+  f.boxes.answer(answer);
+
+  editor->cmdClose_Click();
+
+  QCOMPARE(f.prompts(), QStringList{kind == MarkerKind::Strength ? kUpdateStrength : kUpdateWeak});
+  const bool cancelled = answer == platform::vbCancel;
+  QCOMPARE(editor->isVisible(), cancelled);
+  if (cancelled) QVERIFY(editor->optLevel[4]->isChecked());
+  QCOMPARE(ItemTexts(f.list(kind)).mid(1), QStringList{line});
+  QVERIFY(!f.window->mIsStrengthWeakUpdate);
 }
 
 void TestMarkerWindows::resetControls() {
