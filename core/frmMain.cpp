@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QDateEdit>
+#include <QListWidget>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "analysis/markerrules.h"
 #include "button/kwbutton.h"
@@ -11,6 +13,7 @@
 #include "core/ui/frmAddEditStock.h"
 #include "core/ui/frmDownloadMainList.h"
 #include "platform/clock.h"
+#include "platform/ole.h"
 
 namespace {
 frmMain* gMainWindow = nullptr;
@@ -76,4 +79,14 @@ void frmMain::BeginWork(Work work) { ++mWorkCount[std::size_t(work)]; }
 void frmMain::EndWork(Work work) {
   int& count = mWorkCount[std::size_t(work)];
   if (count > 0) --count;
+}
+
+void frmMain::SetListHeightForRun(QListWidget* list, int idleTwips, int runTwips, bool running) {
+  if (running) {
+    const int shorter = platform::TwipsToPixels(idleTwips - runTwips);
+    list->setFixedHeight(std::max(0, list->height() - shorter));
+  } else {
+    list->setMinimumHeight(0);
+    list->setMaximumHeight(QWIDGETSIZE_MAX);
+  }
 }

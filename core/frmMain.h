@@ -513,6 +513,9 @@ class frmMain : public QWidget {
   bool ConfirmDownloadStart(const QString& startQuestion);
   // The stock list's height during a run (running) or when idle.
   void SetDownloadListHeight(bool running);
+  // A list's height during a run (running: runTwips) or when idle (idleTwips): the list keeps
+  // its place in the tab's layout and a run takes the difference off its height.
+  static void SetListHeightForRun(QListWidget* list, int idleTwips, int runTwips, bool running);
   // The download the timer started, run after the tick that started it (marketdata/ui).
   void RunScheduledDownload();
 

@@ -27,6 +27,9 @@ namespace {
 
 const QString kStartFinder = QStringLiteral("Start Finder");
 const QString kStopFinder = QStringLiteral("Stop Finder");
+// The hit list's height in twips when idle and during a run.
+constexpr int kFoundListIdleTwips = 3405;
+constexpr int kFoundListRunTwips = 3180;
 const QString kScheduleQuestion = QStringLiteral(
     "Schedule download must be disabled before start Pattern Finder. Would you like to disable it before continue?. ");
 const QString kBothQuestion = QStringLiteral(
@@ -128,7 +131,10 @@ void frmMain::cmdStartFinder_Click() {
     RunPatternFinder();
     return;
   }
-  if (Ask(kStopQuestion, platform::vbQuestion | platform::vbOKCancel) != platform::vbCancel) {
+  // The run goes on while the question is open and may end meanwhile: a stop confirmed after
+  // that is nobody's.
+  if (Ask(kStopQuestion, platform::vbQuestion | platform::vbOKCancel) != platform::vbCancel &&
+      cmdStartFinder->Caption() == kStopFinder) {
     mIsStopFinder = true;
     lblFinderStatus->setText(kStopping);
   }
@@ -164,8 +170,10 @@ void frmMain::RunPatternFinder() {
   ctx.messageTitle = mdlGlobal::gstrSoftwareTitle;
   ctx.workingFolder = folder;
 
-  // A pause asked for before this run (or left over from an earlier one) is not this run's.
+  // A pause or a stop asked for before this run (or left over from an earlier one) is not this
+  // run's.
   mIsPauseFinder = false;
+  mIsStopFinder = false;
 
   analysis::FinderRunResult result;
   {
@@ -173,6 +181,7 @@ void frmMain::RunPatternFinder() {
     EnableControls(false, QStringLiteral("Finder"));
     cmdStartFinder->setCaption(kStopFinder);
     cmdPause->setEnabled(true);
+    SetListHeightForRun(lstFoundPattern, kFoundListIdleTwips, kFoundListRunTwips, true);
 
     WindowHost host(*this);
     result = analysis::RunFinder(settings, host, ctx);
@@ -190,6 +199,7 @@ void frmMain::RunPatternFinder() {
     }
     cmdStartFinder->setCaption(kStartFinder);
     cmdPause->setEnabled(false);
+    SetListHeightForRun(lstFoundPattern, kFoundListIdleTwips, kFoundListRunTwips, false);
     // Freeing the options shows the option's stored lines again; the first line of a finished
     // run stays the current one.
     EnableControls(true, QStringLiteral("Finder"));

@@ -101,15 +101,7 @@ bool frmMain::ConfirmDownloadStart(const QString& startQuestion) {
 }
 
 void frmMain::SetDownloadListHeight(bool running) {
-  QListWidget* list = lstYahooSecuritiesList;
-  if (running) {
-    // The list keeps its place in the tab's layout; a run takes the difference off its height.
-    const int shorter = platform::TwipsToPixels(kListIdleTwips - kListRunTwips);
-    list->setFixedHeight(std::max(0, list->height() - shorter));
-  } else {
-    list->setMinimumHeight(0);
-    list->setMaximumHeight(QWIDGETSIZE_MAX);
-  }
+  SetListHeightForRun(lstYahooSecuritiesList, kListIdleTwips, kListRunTwips, running);
 }
 
 // ------------------------------------------------------------------ the run

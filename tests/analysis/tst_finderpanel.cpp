@@ -131,9 +131,11 @@ void TestFinderPanel::spaceWhileIdle_data() {
   QTest::newRow("Space on the finder tab") << "tabs";
   QTest::newRow("Space on another tab") << "other tab";
   QTest::newRow("a request left from before") << "flag";
+  QTest::newRow("a stop left from before") << "stop flag";
 }
 
-// Nothing but a running finder takes a pause request: the next run goes through unpaused.
+// Nothing but a running finder takes a pause request, and a stop confirmed after a run ended is
+// not the next run's: the next run goes through unpaused, over every database.
 void TestFinderPanel::spaceWhileIdle() {
   QFETCH(QString, where);
   PanelFixture f;
@@ -142,6 +144,8 @@ void TestFinderPanel::spaceWhileIdle() {
     QTest::keyClick(f.w->lstFoundPattern, Qt::Key_Space);
   else if (where == u"flag")
     f.w->mIsPauseFinder = true;
+  else if (where == u"stop flag")
+    f.w->mIsStopFinder = true;
   else
     QTest::keyClick(f.w->ssTabMainMenu->tabBar(), Qt::Key_Space);
   if (where != u"flag") QVERIFY(!f.w->mIsPauseFinder);

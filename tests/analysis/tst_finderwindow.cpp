@@ -16,6 +16,7 @@
 #include "analysis/finder.h"
 #include "analysis/finderwindow_fixture.h"
 #include "core/stocklistview.h"
+#include "platform/ole.h"
 
 namespace {
 
@@ -171,8 +172,7 @@ void TestFinderWindow::minimumVolume() {
   f.w->mstrFinderResultPositive = QStringList{"earlier"};
   f.w->chkSaveToText->setChecked(true);
   const QString earlier = f.env.writeFile("data/Pattern Positive.csv", "earlier run\r\n");
-  // A stop request left pending stays as it is when the run fails; a pause request left from
-  // before the run is dropped when the run starts.
+  // Stop and pause requests left from before the run are dropped when the run starts.
   if (!error.isEmpty()) f.w->mIsStopFinder = f.w->mIsPauseFinder = true;
   f.boxes.answer(platform::vbOK);
 
@@ -192,7 +192,7 @@ void TestFinderWindow::minimumVolume() {
     // Freeing the panel shows the earlier run's lines again in place of the failed run's.
     QCOMPARE(ItemTexts(f.w->lstFoundPattern), QStringList{"earlier"});
     QCOMPARE(testsupport::ReadFile(earlier), QByteArray("earlier run\r\n"));
-    QVERIFY(f.w->mIsStopFinder);
+    QVERIFY(!f.w->mIsStopFinder);
     QVERIFY(!f.w->mIsPauseFinder);
   }
 }
@@ -322,9 +322,13 @@ void TestFinderWindow::stopBetweenDatabases() {
   f.boxes.answer(platform::vbOK);  // stop
   // The second click arrives while the run lets the event queue run for its first database.
   QString statusAfterStop;
+  // The hit list is 225 twips shorter while the run goes on, and free again after it.
+  const int idleListHeight = f.w->lstFoundPattern->height();
+  int shorterDuringRun = 0;
   QTimer click;
   QObject::connect(&click, &QTimer::timeout, [&] {
     if (f.w->cmdStartFinder->Caption() != u"Stop Finder" || !statusAfterStop.isEmpty()) return;
+    shorterDuringRun = idleListHeight - f.w->lstFoundPattern->height();
     f.w->cmdStartFinder_Click();
     statusAfterStop = f.w->lblFinderStatus->text();
     f.checkRunning();
@@ -335,6 +339,8 @@ void TestFinderWindow::stopBetweenDatabases() {
 
   QCOMPARE(f.prompts(), QStringList({kStartQuestion, kStopQuestion}));
   QCOMPARE(statusAfterStop, QStringLiteral("Pattern finder is stopping"));
+  QCOMPARE(shorterDuringRun, platform::TwipsToPixels(3405 - 3180));
+  QCOMPARE(f.w->lstFoundPattern->maximumHeight(), QWIDGETSIZE_MAX);
   QCOMPARE(f.w->lstFoundPattern->count(), 1);
   QCOMPARE(f.w->lblFinderStatus->text(), kDone + "1");
   QVERIFY(!f.w->mIsStopFinder);
