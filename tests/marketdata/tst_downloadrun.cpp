@@ -273,6 +273,7 @@ void TstDownloadRun::stopDuringASecurity_data() {
   QTest::addColumn<QString>("stopAt");
   QTest::addColumn<QStringList>("log");  // after the start and folder lines
   QTest::addColumn<QString>("countLabel");
+  QTest::addColumn<bool>("hiSpeedBoxMeanwhile");  // ticks made during the run enable the ticked hi-speed box
   const int n = HistoryRows() + 2;
   QTest::newRow("the last security") << "C.BK" << QStringList{Success("^IDX", "^IDX", n),
                                                               Success("A", "A.BK", n),
@@ -280,28 +281,33 @@ void TstDownloadRun::stopDuringASecurity_data() {
                                                               Success("C", "C.BK", n),
                                                               "Elapsed time: 00:00:00",
                                                               "Total downloaded: 4, Error found: 0 record(s)"}
-                                     << "Total selected 4/4";
-  QTest::newRow("a security before the last")
-      << "A.BK"
-      << QStringList{Success("^IDX", "^IDX", n), Success("A", "A.BK", n), "Elapsed time: 00:00:00",
-                     "Total downloaded: 2, Error found: 0 record(s)"}
-      << "Total selected 4/4";
+                                     << "Total selected 4/4" << false;
+  const QStringList stoppedAtA{Success("^IDX", "^IDX", n), Success("A", "A.BK", n), "Elapsed time: 00:00:00",
+                               "Total downloaded: 2, Error found: 0 record(s)"};
+  QTest::newRow("a security before the last") << "A.BK" << stoppedAtA << "Total selected 4/4" << false;
+  // The stop still reaches the normal run.
+  QTest::newRow("hi-speed box enabled during the run") << "A.BK" << stoppedAtA << "Total selected 4/4" << true;
 }
 
 void TstDownloadRun::stopDuringASecurity() {
   QFETCH(QString, stopAt);
   QFETCH(QStringList, log);
   QFETCH(QString, countLabel);
+  QFETCH(bool, hiSpeedBoxMeanwhile);
   testsupport::MainWindowFixture f;
   platform::FixedClock clock(kNow);
   frmMain& w = *f.w;
   f.loadList(Entry("^IDX", "^IDX", true) + Entry("A.BK", "A", true) + Entry("B.BK", "B", true) +
              Entry("C.BK", "C", true));
+  // Ticked but disabled at the start (fewer than ten ticked): the run is a normal one.
+  w.chkHiSpeedMode->setChecked(hiSpeedBoxMeanwhile);
   m_server.setLatencyMs(50);
   // The click arrives while the service answers; the window sees it at its next pause.
   QString afterStop;
   m_server.setRequestObserver([&](const QString& target) {
     if (!target.startsWith(QStringLiteral("/table.csv?s=") + stopAt + QLatin1Char('&'))) return;
+    if (hiSpeedBoxMeanwhile)
+      QMetaObject::invokeMethod(&w, [&] { w.chkHiSpeedMode->setEnabled(true); }, Qt::QueuedConnection);
     QMetaObject::invokeMethod(&w, "cmdImportYahoo_Click", Qt::QueuedConnection);
     QMetaObject::invokeMethod(
         &w,
