@@ -24,6 +24,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   buildWindow();
   connect(ssTabMainMenu, &QTabWidget::currentChanged, this, [this](int) { ssTabMainMenu_Click(0); });
   connect(cmdExit, &KwButton::Click, this, &frmMain::cmdExit_Click);
+  connect(cmdViewCandleChart, &KwButton::Click, this, &frmMain::cmdViewCandleChart_Click);
   connectListCommands();
   connect(mnuAddtoPortfolio, &QAction::triggered, this, &frmMain::mnuAddtoPortfolio_Click);
   connect(mnuDeleteFromPortfolio, &QAction::triggered, this, &frmMain::mnuDeleteFromPortfolio_Click);

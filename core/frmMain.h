@@ -68,6 +68,7 @@ class frmMain : public QWidget {
                                              // 3 "Portfolio", 4 "About"
   KwButton* cmdSwitchMainFavorites = nullptr;  // "Go to Favorites" / "Back to Main"
   KwButton* cmdExit = nullptr;                 // "Exit"
+  KwButton* cmdViewCandleChart = nullptr;      // "View Chart"
   QLabel* lblDeltaIndex = nullptr;             // index status line
 
   QString mstrWindowCaption;       // base of the window caption
@@ -268,7 +269,8 @@ class frmMain : public QWidget {
   // ---------------------------------------------------------------- Chart window (analysis/ui)
   // Opens a new chart window (modeless; those already open stay) offering the securities of the
   // tab shown, 400 twips below and right of the last chart window opened that is still open.
-  // "View Candlestick Chart for" in the context menu opens it; tests may stand in for it.
+  // "View Chart" and "View Candlestick Chart for" in the context menu open it; tests may stand in
+  // for it.
   virtual void ShowCandleChart();
 
   // ---------------------------------------------------------------- Portfolio (portfolio/ui)
@@ -393,6 +395,8 @@ class frmMain : public QWidget {
  public slots:
   // ---------------------------------------------------------------- Frame handlers
   void cmdExit_Click();
+  // "View Chart": opens a chart window on the securities of the tab shown.
+  void cmdViewCandleChart_Click();
   void ssTabMainMenu_Click(int PreviousTab);
 
   // ---------------------------------------------------------------- Download handlers (marketdata/ui)

@@ -53,6 +53,7 @@ void frmMain::buildWindow() {
 
   cmdSwitchMainFavorites = uikit::button(this, "cmdSwitchMainFavorites", QStringLiteral("Go to Favorites"));
   cmdExit = uikit::button(this, "cmdExit", QStringLiteral("Exit"), 96);
+  cmdViewCandleChart = uikit::button(this, "cmdViewCandleChart", QStringLiteral("View Chart"), 96);
   // The About tab hides the list switch; its place stays, so the bar below the tabs does not
   // move when the tab changes.
   QSizePolicy keepPlace = cmdSwitchMainFavorites->sizePolicy();
@@ -69,6 +70,7 @@ void frmMain::buildWindow() {
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(indexFrame, 1);
   bottom->addSpacing(8);
+  bottom->addWidget(cmdViewCandleChart);
   bottom->addWidget(cmdSwitchMainFavorites);
   bottom->addWidget(cmdExit);
 

@@ -149,7 +149,8 @@ QByteArray EncodeGif(const QImage& image, const GifWriteOptions& options, QStrin
   if (!map) return fail(E_GIF_ERR_NOT_ENOUGH_MEM);
   const int w = img.width();
   const int h = img.height();
-  if (options.transparentBackground) EGifSetGifVersion(gif, true);
+  // GIF89a whatever the options: giflib would stamp a file without extension blocks GIF87a.
+  EGifSetGifVersion(gif, true);
   if (EGifPutScreenDesc(gif, w, h, bits, 0, map) != GIF_OK) return fail(gif->Error);
   if (options.transparentBackground) {
     GraphicsControlBlock gcb{};

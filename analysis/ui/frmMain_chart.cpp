@@ -25,6 +25,12 @@ constexpr int kWindowStepPx = 27;
 
 }  // namespace
 
+void frmMain::cmdViewCandleChart_Click() {
+  SetBusyPointer(true);
+  ShowCandleChart();
+  SetBusyPointer(false);
+}
+
 void frmMain::ShowCandleChart() {
   if (ssTabMainMenu->currentIndex() == 2 && cboMinVolume->currentText() != QLatin1String("0"))
     platform::MsgBox(QStringLiteral("If you run pattern finder with set the minimum volume greater than zero \r\n"

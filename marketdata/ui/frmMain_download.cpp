@@ -61,11 +61,13 @@ void frmMain::CalculateDeltaIndex() {
 // ------------------------------------------------------------------ start and stop
 
 void frmMain::cmdImportYahoo_Click() {
-  if ((chkHiSpeedMode->isEnabled() && chkHiSpeedMode->isChecked()) || mIsHiSpeedRunning) {
+  const bool running = cmdImportYahoo->Caption() == kStopDownload;
+  // A normal run stays a normal run: ticks set during it may enable the hi-speed box, but its
+  // stop goes to the normal run, which the hi-speed stop would not end.
+  if (mIsHiSpeedRunning || (!running && chkHiSpeedMode->isEnabled() && chkHiSpeedMode->isChecked())) {
     ToggleHiSpeedDownload();
     return;
   }
-  const bool running = cmdImportYahoo->Caption() == kStopDownload;
   // Other work going on (a finder run, a refresh, a list being loaded) leaves the download
   // alone; a running download can always be asked to stop.
   if (!running && IsBusy()) return;

@@ -9,6 +9,7 @@
 
 #include "analysis/chart/chartcontrol.h"
 #include "analysis/ui/frmChartAnalysis.h"
+#include "button/kwbutton.h"
 #include "chart/chart_fixture.h"
 #include "common/mainwindowfixture.h"
 #include "core/stocklistview.h"
@@ -130,7 +131,8 @@ class TestChartOpen : public QObject {
     QCOMPARE(windows.size(), 1);
     frmChartAnalysis* first = windows.first();
     first->move(100, 80);
-    f.w->ShowCandleChart();
+    QCOMPARE(f.w->cmdViewCandleChart->Caption(), QStringLiteral("View Chart"));
+    emit f.w->cmdViewCandleChart->Click();  // the main window's button opens one as well
     f.w->ShowCandleChart();
     QCOMPARE(f.prompts(), QStringList());
     windows = f.w->findChildren<frmChartAnalysis*>();

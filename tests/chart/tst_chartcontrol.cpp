@@ -315,7 +315,7 @@ class TestChartControl : public QObject {
       GifWriteOptions options;
       options.interlaced = interlaced;
       const QByteArray bytes = EncodeGif(image, options);
-      QVERIFY(bytes.startsWith("GIF8"));
+      QVERIFY(bytes.startsWith("GIF89a"));
       QImage back;
       QVERIFY(back.loadFromData(bytes, "GIF"));
       QCOMPARE(back.convertToFormat(QImage::Format_RGB32), image);

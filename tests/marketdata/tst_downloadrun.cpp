@@ -268,40 +268,53 @@ void TstDownloadRun::wholeRun() {
 }
 
 // The user asks to stop while a security is being fetched from a slow service: that security
-// is finished and logged, no further one is asked for, and the log ends with its totals.
+// is finished and logged, no further one is asked for, and the log ends with its totals. A
+// stop the user cancels leaves the run going.
 void TstDownloadRun::stopDuringASecurity_data() {
   QTest::addColumn<QString>("stopAt");
   QTest::addColumn<QStringList>("log");  // after the start and folder lines
   QTest::addColumn<QString>("countLabel");
+  QTest::addColumn<int>("answer");  // to the stop question
+  QTest::addColumn<bool>("hiSpeedBoxMeanwhile");  // ticks made during the run enable the ticked hi-speed box
   const int n = HistoryRows() + 2;
-  QTest::newRow("the last security") << "C.BK" << QStringList{Success("^IDX", "^IDX", n),
-                                                              Success("A", "A.BK", n),
-                                                              Success("B", "B.BK", n),
-                                                              Success("C", "C.BK", n),
-                                                              "Elapsed time: 00:00:00",
-                                                              "Total downloaded: 4, Error found: 0 record(s)"}
-                                     << "Total selected 4/4";
-  QTest::newRow("a security before the last")
-      << "A.BK"
-      << QStringList{Success("^IDX", "^IDX", n), Success("A", "A.BK", n), "Elapsed time: 00:00:00",
-                     "Total downloaded: 2, Error found: 0 record(s)"}
-      << "Total selected 4/4";
+  const QStringList all{Success("^IDX", "^IDX", n),
+                        Success("A", "A.BK", n),
+                        Success("B", "B.BK", n),
+                        Success("C", "C.BK", n),
+                        "Elapsed time: 00:00:00",
+                        "Total downloaded: 4, Error found: 0 record(s)"};
+  const QStringList stoppedAtA{Success("^IDX", "^IDX", n), Success("A", "A.BK", n), "Elapsed time: 00:00:00",
+                               "Total downloaded: 2, Error found: 0 record(s)"};
+  QTest::newRow("the last security") << "C.BK" << all << "Total selected 4/4" << int(vbOK) << false;
+  QTest::newRow("a security before the last") << "A.BK" << stoppedAtA << "Total selected 4/4" << int(vbOK) << false;
+  // Cancel to the stop question: the run goes on to its end.
+  QTest::newRow("stop cancelled") << "A.BK" << all << "Total selected 4/4" << int(vbCancel) << false;
+  // The stop still reaches the normal run.
+  QTest::newRow("hi-speed box enabled during the run")
+      << "A.BK" << stoppedAtA << "Total selected 4/4" << int(vbOK) << true;
 }
 
 void TstDownloadRun::stopDuringASecurity() {
   QFETCH(QString, stopAt);
   QFETCH(QStringList, log);
   QFETCH(QString, countLabel);
+  QFETCH(int, answer);
+  QFETCH(bool, hiSpeedBoxMeanwhile);
+  const bool stops = answer != vbCancel;
   testsupport::MainWindowFixture f;
   platform::FixedClock clock(kNow);
   frmMain& w = *f.w;
   f.loadList(Entry("^IDX", "^IDX", true) + Entry("A.BK", "A", true) + Entry("B.BK", "B", true) +
              Entry("C.BK", "C", true));
+  // Ticked but disabled at the start (fewer than ten ticked): the run is a normal one.
+  w.chkHiSpeedMode->setChecked(hiSpeedBoxMeanwhile);
   m_server.setLatencyMs(50);
   // The click arrives while the service answers; the window sees it at its next pause.
   QString afterStop;
   m_server.setRequestObserver([&](const QString& target) {
     if (!target.startsWith(QStringLiteral("/table.csv?s=") + stopAt + QLatin1Char('&'))) return;
+    if (hiSpeedBoxMeanwhile)
+      QMetaObject::invokeMethod(&w, [&] { w.chkHiSpeedMode->setEnabled(true); }, Qt::QueuedConnection);
     QMetaObject::invokeMethod(&w, "cmdImportYahoo_Click", Qt::QueuedConnection);
     QMetaObject::invokeMethod(
         &w,
@@ -312,17 +325,22 @@ void TstDownloadRun::stopDuringASecurity() {
         Qt::QueuedConnection);
   });
   f.boxes.answer(vbOK);
-  f.boxes.answer(vbOK);
+  f.boxes.answer(answer);
   w.cmdImportYahoo_Click();
 
   QCOMPARE(f.prompts(), (QStringList{kStartQuestion, kStopQuestion}));
-  QCOMPARE(afterStop, QStringLiteral(". . .download is stopping|hourglass"));
+  if (stops)
+    QCOMPARE(afterStop, QStringLiteral(". . .download is stopping|hourglass"));
+  else
+    QVERIFY2(!afterStop.startsWith(QStringLiteral(". . .download is stopping")) && afterStop.endsWith("|arrow"),
+             qPrintable(afterStop));
   QCOMPARE(LogLines(f.env.dataFolder()).mid(2), log);
   const QString last = log.value(log.size() - 3).section(QLatin1Char('\t'), 0, 0);
   QVERIFY(!m_server.requests().filter(QStringLiteral("/table.csv?s=") + stopAt + QLatin1Char('&')).isEmpty());
-  // Nothing after the security that was running when the stop came.
+  // Nothing after the security that was running when the stop came (a cancelled stop: every one).
   const QStringList asked = m_server.requests().filter(QStringLiteral("/table.csv"));
-  QVERIFY2(asked.last().startsWith(QStringLiteral("/table.csv?s=") + stopAt), qPrintable(asked.last()));
+  const QString lastAsked = stops ? stopAt : QStringLiteral("C.BK");
+  QVERIFY2(asked.last().startsWith(QStringLiteral("/table.csv?s=") + lastAsked), qPrintable(asked.last()));
   QVERIFY(QFileInfo::exists(f.env.dataFolder() + QLatin1Char('/') + last + QStringLiteral(".MDB")));
   QCOMPARE(w.lblYahooListCount->text(), countLabel);
   QCOMPARE(w.cmdImportYahoo->Caption(), QStringLiteral("Start Download"));

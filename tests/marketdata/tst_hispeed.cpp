@@ -16,6 +16,7 @@
 
 #include "button/kwbutton.h"
 #include "common/mainwindowfixture.h"
+#include "core/globals.h"
 #include "downloader/client/downloader.h"
 #include "marketdata/db.h"
 #include "marketdata/deltaindex.h"
@@ -369,6 +370,47 @@ class TstHiSpeed : public QObject {
     QCOMPARE(w.mDownloadCounters.mlngDownloadedCount, 0L);
   }
 
+  // A start that fails (the log cannot be made, the server program cannot be started) shows why
+  // and ends the run through the stop: the window is idle again, nothing is downloaded.
+  void startFails_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");  // the start of the message
+    QTest::newRow("log cannot be created") << "log" << "";
+    QTest::newRow("server cannot be started") << "server" << "The download server ";
+  }
+  void startFails() {
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    testsupport::MainWindowFixture f;
+    platform::FixedClock clock(kNow);
+    frmMain& w = *f.w;
+    const QString data = f.env.dataFolder();
+    f.loadList(ListBytes(10));
+    if (fault == "log") QVERIFY(QDir(data).mkdir(QStringLiteral("Yahoo.log")));
+    const QByteArray program = qgetenv("VANTREL_KWDOWNLOADER");
+    if (fault == "server") qputenv("VANTREL_KWDOWNLOADER", (data + QStringLiteral("/no-such-server")).toUtf8());
+    QVERIFY(w.chkHiSpeedMode->isEnabled());
+    w.chkHiSpeedMode->setChecked(true);
+    f.boxes.answer(vbOK);
+    w.cmdImportYahoo_Click();
+    qputenv("VANTREL_KWDOWNLOADER", program);
+
+    QVERIFY(Idle(w));
+    QCOMPARE(f.prompts().size(), 2);
+    QVERIFY2(f.prompts().last().startsWith(message) && !f.prompts().last().isEmpty(), qPrintable(f.prompts().last()));
+    QCOMPARE(f.boxes.shown().last().style, int(platform::vbExclamation | platform::vbOKOnly));
+    QCOMPARE(f.boxes.shown().last().title, mdlGlobal::gstrSoftwareTitle);
+    QVERIFY(w.cmdImportYahoo->isEnabled());
+    QVERIFY(!w.IsBusy());
+    QVERIFY(w.lblStatus->text().isEmpty());
+    QCOMPARE(w.lblYahooListCount->text(), QStringLiteral("Total selected 10/11"));
+    for (const auto& d : w.YahooDownloader) QVERIFY(!d);
+    QCOMPARE(KwDownloader::ServerProcessId(), 0);
+    // The log that was opened is closed with its totals.
+    if (fault == "server") QCOMPARE(CheckClosedLog(LogLines(data)), QStringList());
+    QCOMPARE(DatabaseCount(data), 0);
+  }
+
   // The questions before a hi-speed start: the confirmation, the armed schedule; a start by the
   // schedule asks nothing, and other work going on leaves the download alone.
   void questionsBeforeAStart_data() {
@@ -477,11 +519,20 @@ class TstHiSpeed : public QObject {
     w.YahooDownloader_Status(10, -1, QString(), 0);
     QCOMPARE(w.lblStatus->text(), QStringLiteral("Downloader [10] Unknown status. . ."));
 
+    // An open chart window takes the index line into its caption; other windows keep theirs.
+    QWidget chart;
+    chart.setObjectName(QStringLiteral("frmChartAnalysis"));
+    chart.setWindowTitle(QStringLiteral("old"));
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("other"));
     w.YahooDownloader_Status(2, 3, QStringLiteral("^IDX Index: 820.00 Vol. 1,235K (+20.00, +2.44%) as of 14-Mar-08"),
                              0xC000);
     QCOMPARE(w.lblDeltaIndex->text(),
              QStringLiteral("^IDX Index: 820.00 Vol. 1,235K (+20.00, +2.44%) as of 14-Mar-08"));
     QVERIFY(w.lblDeltaIndex->styleSheet().contains(platform::OleColor(0xC000).name()));
+    QCOMPARE(chart.windowTitle(), " " + mdlGlobal::gstrSoftwareTitle +
+                                      " Chart Analysis  ^IDX Index: 820.00 Vol. 1,235K (+20.00, +2.44%) as of 14-Mar-08");
+    QCOMPARE(other.windowTitle(), QStringLiteral("other"));
 
     w.YahooDownloader_Status(2, 4, QString(), 0);
     QCOMPARE(w.lblYahooListCount->text(), QStringLiteral("Remaining 9/11"));

@@ -195,6 +195,42 @@ class TstPriceRefreshWindow : public QObject {
     QCOMPARE(ItemTexts(w->lstPortfolioList), (QStringList{kBad, f.valued(kS1)}));
   }
 
+  // A line whose download fails is valued from the database it already had, which stays as it
+  // was; a line that cannot be valued (its trade date is no date) stays as it was with its
+  // message. Neither ends the refresh: the lines after them are refreshed and the file saved.
+  void failingLinesDoNotEndTheRefresh() {
+    PortfolioLine old = *PortfolioLine::parse(kS1);
+    old.symbol = "OLD.BK";
+    old.localName = "OLD";
+    old.lastPrice = portfolio::kNoLastPriceText;
+    old.gain = portfolio::kNoGainText;
+    PortfolioLine undated = old;
+    undated.symbol = "S1.BK";
+    undated.side = "S";
+    undated.date = "32-Jan-07";
+    undated.localName = "S1";
+    const QString kOld = old.text();
+    const QString kUndated = undated.text();
+    Window f({kOld, kUndated, kS2Old});
+    frmMain* w = f.w.get();
+    QVERIFY(w->DownloadYahooByStockName("OLD.BK", "OLD").done());
+    const QByteArray oldDatabase = ReadFile(f.env.dataFolder() + "/OLD.MDB");
+    m_server.setSymbolFault("OLD.BK", samplequotes::Fault::EmptyReply, samplequotes::Endpoint::History);
+    const int asked = HistoryRequests().size();
+
+    w->cmdRefreshLastPrice_Click();
+    m_server.clearRawReplies();
+
+    QCOMPARE(HistoryRequests().mid(asked),
+             (QStringList{"/table.csv?s=OLD.BK", "/table.csv?s=S1.BK", "/table.csv?s=S2.BK"}));
+    QCOMPARE(f.prompts(), QStringList{portfolio::UnreadableRefreshLineText("S1.BK")});
+    QCOMPARE(ReadFile(f.env.dataFolder() + "/OLD.MDB"), oldDatabase);
+    const QStringList expected{f.valued(kOld), kUndated, f.valued(kS2Old)};
+    QVERIFY2(PortfolioLine::parse(expected[0])->lastPrice.contains("("), qPrintable(expected[0]));
+    QCOMPARE(ItemTexts(w->lstPortfolioList), expected);
+    QCOMPARE(ReadFile(f.env.dataFolder() + "/Portfolio.sav"), CrLfFile(expected));
+  }
+
   void emptyPortfolio() {
     Window f({});
     const int asked = m_server.requests().size();
