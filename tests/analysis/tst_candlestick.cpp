@@ -62,6 +62,7 @@ void TestCandlestick::candleType_data() {
   QTest::newRow("white candle") << Prices{9, 10, 8.5, 10.5} << "WHITE_CANDLE";
   QTest::newRow("white marubozu") << Prices{9, 10, 9, 10} << "WHITE_MARUBOZU";
   QTest::newRow("white, close on high only") << Prices{9, 10, 8.5, 10} << "WHITE_CANDLE";
+  QTest::newRow("white shape with low 0") << Prices{0, 10, 0, 10} << "WHITE_CANDLE";
   QTest::newRow("doji") << Prices{9.5, 9.5, 9, 10} << "DOJI";
   QTest::newRow("doji without range") << Prices{9.5, 9.5, 9.5, 9.5} << "DOJI";
   QTest::newRow("open = close, low 0") << Prices{9.5, 9.5, 0, 10} << "";
@@ -234,10 +235,16 @@ void TestCandlestick::composedCodes() {
   QCOMPARE(composeThreeOutside(QStringLiteral("BE+"), 10, 10), QString());
   QCOMPARE(composeThreeOutside(QStringLiteral("BE-"), 9, 10), QStringLiteral("3OD"));
   QCOMPARE(composeThreeOutside(QStringLiteral("BE-"), 11, 10), QString());
+  QCOMPARE(composeThreeOutside(QStringLiteral("BE-"), 10, 10), QString());
   QCOMPARE(composeThreeOutsideChart(QStringLiteral("BE+"), 11, 10, 12), QString());
   QCOMPARE(composeThreeOutsideChart(QStringLiteral("BE+"), 11, 10, 10.5), QStringLiteral("3OU"));
   QCOMPARE(composeThreeOutsideChart(QStringLiteral("BE-"), 9, 10, 8), QString());
   QCOMPARE(composeThreeOutsideChart(QStringLiteral("BE-"), 9, 10, 9.5), QStringLiteral("3OD"));
+  // Each strict comparison of the chart's rule at its equality: C0 = C1, then C0 = O0.
+  QCOMPARE(composeThreeOutsideChart(QStringLiteral("BE+"), 10, 10, 9), QString());
+  QCOMPARE(composeThreeOutsideChart(QStringLiteral("BE+"), 11, 10, 11), QString());
+  QCOMPARE(composeThreeOutsideChart(QStringLiteral("BE-"), 10, 10, 11), QString());
+  QCOMPARE(composeThreeOutsideChart(QStringLiteral("BE-"), 9, 10, 9), QString());
 }
 
 void TestCandlestick::codeList() {
