@@ -1,6 +1,8 @@
 #include "common/windowfixture.h"
 
+#include <QCoreApplication>
 #include <QListWidget>
+#include <QThread>
 
 #include "core/globals.h"
 #include "platform/registry.h"
@@ -23,6 +25,13 @@ QString Reg(const QString& name) { return mdlGlobal::RegReadString(mdlGlobal::gs
 
 void SetReg(const QString& name, const QString& value) {
   mdlGlobal::RegWriteString(mdlGlobal::gstrRegistryRoot + name, value);
+}
+
+void Pump(int times) {
+  for (int i = 0; i < times; ++i) {
+    QCoreApplication::processEvents();
+    QThread::msleep(5);
+  }
 }
 
 }  // namespace testsupport

@@ -40,4 +40,8 @@ QStringList ItemTexts(const QListWidget* list);
 QString Reg(const QString& name);
 void SetReg(const QString& name, const QString& value);
 
+// Lets the event queue run `times` times with a short sleep after each, so that timers, other
+// threads and other processes get on (for the screenshot programs).
+void Pump(int times);
+
 }  // namespace testsupport

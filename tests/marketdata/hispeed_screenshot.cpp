@@ -12,10 +12,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTabWidget>
-#include <QThread>
 
 #include "button/kwbutton.h"
 #include "common/testenv.h"
+#include "common/windowfixture.h"
 #include "core/frmMain.h"
 #include "core/globals.h"
 #include "downloader/client/downloader.h"
@@ -23,16 +23,7 @@
 #include "platform/msgbox.h"
 #include "samplequoteserver.h"
 
-namespace {
-
-void Pump(int times) {
-  for (int i = 0; i < times; ++i) {
-    QCoreApplication::processEvents();
-    QThread::msleep(5);
-  }
-}
-
-}  // namespace
+using testsupport::Pump;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -9,10 +9,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QTabWidget>
-#include <QThread>
 #include <QTimer>
 
 #include "common/testenv.h"
+#include "common/windowfixture.h"
 #include "core/frmMain.h"
 #include "core/globals.h"
 #include "platform/clock.h"
@@ -21,16 +21,7 @@
 #include "portfolio/portfolioline.h"
 #include "samplequoteserver.h"
 
-namespace {
-
-void Pump(int times) {
-  for (int i = 0; i < times; ++i) {
-    QCoreApplication::processEvents();
-    QThread::msleep(5);
-  }
-}
-
-}  // namespace
+using testsupport::Pump;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

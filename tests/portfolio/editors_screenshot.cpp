@@ -10,10 +10,10 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QThread>
 
 #include "button/kwbutton.h"
 #include "common/testenv.h"
+#include "common/windowfixture.h"
 #include "core/frmMain.h"
 #include "core/globals.h"
 #include "core/ui/frmAddEditStock.h"
@@ -21,16 +21,7 @@
 #include "platform/desktop.h"
 #include "portfolio/ui/frmAddEditPortfolio.h"
 
-namespace {
-
-void Pump(int times) {
-  for (int i = 0; i < times; ++i) {
-    QCoreApplication::processEvents();
-    QThread::msleep(5);
-  }
-}
-
-}  // namespace
+using testsupport::Pump;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
