@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QTemporaryDir>
 #include <QThread>
 #include <memory>
@@ -27,10 +26,7 @@ using bench::kSecurities;
 
 void NormalRun(benchmark::State& state) {
   const int latencyMs = int(state.range(0));
-  samplequotes::SampleQuoteServer& server = bench::QuoteServer();
-  server.setLatencyMs(latencyMs);
-  qputenv("VANTREL_HISTORY_HOSTS", server.hostAndPort().toUtf8());
-  qputenv("VANTREL_QUOTE_HOST", server.hostAndPort().toUtf8());
+  bench::ServeQuotes(latencyMs);
   platform::MsgBoxScript boxes;  // answers any box with its default button
 
   QElapsedTimer sinceLastRun;
@@ -38,16 +34,11 @@ void NormalRun(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     QTemporaryDir dir;
-    qputenv("VANTREL_REGISTRY_FILE", (dir.path() + QStringLiteral("/settings.json")).toUtf8());
-    const QString list = dir.path() + QStringLiteral("/list.txt");
-    QFile file(list);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bench::DownloadListBytes()) < 0)
+    auto w = bench::DownloadWindow(dir);
+    if (!w) {
       state.SkipWithError("cannot write the list");
-    file.close();
-    auto w = std::make_unique<frmMain>();
-    w->lblYahooDataFolder->setText(list);
-    w->LoadStockList(list);
-    w->mIsScheduledRun = true;  // no questions
+      break;
+    }
     if (sinceLastRun.isValid() && sinceLastRun.elapsed() < 1100) QThread::msleep(1100 - sinceLastRun.elapsed());
     state.ResumeTiming();
 

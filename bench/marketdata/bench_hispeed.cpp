@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QTemporaryDir>
 #include <QThread>
 #include <memory>
@@ -32,10 +31,7 @@ constexpr int kDownloaders = 10;
 constexpr double kStartDelaySeconds = 0.5;
 
 void Run(benchmark::State& state, bool hiSpeed) {
-  samplequotes::SampleQuoteServer& server = bench::QuoteServer();
-  server.setLatencyMs(kLatencyMs);
-  qputenv("VANTREL_HISTORY_HOSTS", server.hostAndPort().toUtf8());
-  qputenv("VANTREL_QUOTE_HOST", server.hostAndPort().toUtf8());
+  bench::ServeQuotes(kLatencyMs);
   platform::MsgBoxScript boxes;  // answers any box with its default button
 
   static QElapsedTimer sinceLastRun;
@@ -43,17 +39,12 @@ void Run(benchmark::State& state, bool hiSpeed) {
   for (auto _ : state) {
     state.PauseTiming();
     QTemporaryDir dir;
-    qputenv("VANTREL_REGISTRY_FILE", (dir.path() + QStringLiteral("/settings.json")).toUtf8());
-    const QString list = dir.path() + QStringLiteral("/list.txt");
-    QFile file(list);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bench::DownloadListBytes()) < 0)
+    auto w = bench::DownloadWindow(dir);
+    if (!w) {
       state.SkipWithError("cannot write the list");
-    file.close();
-    auto w = std::make_unique<frmMain>();
-    w->lblYahooDataFolder->setText(list);
-    w->LoadStockList(list);
+      break;
+    }
     w->chkHiSpeedMode->setChecked(hiSpeed);
-    w->mIsScheduledRun = true;  // no questions
     if (sinceLastRun.isValid() && sinceLastRun.elapsed() < 1100) QThread::msleep(1100 - sinceLastRun.elapsed());
     state.ResumeTiming();
 
