@@ -512,8 +512,8 @@ class frmMain : public QWidget {
   void StopHiSpeedDownload();
   // The normal run of cmdImportYahoo_Click, from its start to its end (marketdata/ui).
   void RunNormalDownload();
-  // The questions before a download starts (nothing ticked, the armed schedule, `startQuestion`);
-  // true when the start may go on. A start by the schedule asks nothing.
+  // Whether a download may start: not while other work goes on, then the questions (nothing
+  // ticked, the armed schedule, `startQuestion`). A start by the schedule asks nothing.
   bool ConfirmDownloadStart(const QString& startQuestion);
   // The stock list's height during a run (running) or when idle.
   void SetDownloadListHeight(bool running);

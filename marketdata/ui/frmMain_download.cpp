@@ -68,16 +68,11 @@ void frmMain::cmdImportYahoo_Click() {
     ToggleHiSpeedDownload();
     return;
   }
-  // Other work going on (a finder run, a refresh, a list being loaded) leaves the download
-  // alone; a running download can always be asked to stop.
-  if (!running && IsBusy()) return;
-
-  if (!running && !ConfirmDownloadStart(kStartQuestion)) return;
-
   if (!running) {
-    RunNormalDownload();
+    if (ConfirmDownloadStart(kStartQuestion)) RunNormalDownload();
     return;
   }
+  // A running download can always be asked to stop.
   if (Ask(kStopQuestion, platform::vbQuestion | platform::vbOKCancel) != platform::vbCancel) {
     // The run stops before its next security.
     mIsStopDownload = true;
@@ -88,6 +83,8 @@ void frmMain::cmdImportYahoo_Click() {
 }
 
 bool frmMain::ConfirmDownloadStart(const QString& startQuestion) {
+  // Other work going on (a finder run, a refresh, a list being loaded) leaves the download alone.
+  if (IsBusy()) return false;
   if (mIsScheduledRun) return true;
   if (TickedCount() == 0) {
     Ask(kNothingTicked, platform::vbExclamation | platform::vbOKOnly);

@@ -41,17 +41,13 @@ int Ask(const QString& prompt, int style) { return platform::MsgBox(prompt, styl
 
 void frmMain::ToggleHiSpeedDownload() {
   const bool running = cmdImportYahoo->Caption() == kStopDownload;
-  // Other work going on leaves the download alone; a running run can always be asked to stop.
-  if (!running && IsBusy()) return;
-
-  if (!running && !ConfirmDownloadStart(kStartQuestion)) return;
-
   if (!running) {
-    StartHiSpeedDownload();
+    if (ConfirmDownloadStart(kStartQuestion)) StartHiSpeedDownload();
     return;
   }
-  // The downloaders' events go on while the question is open: the run may end meanwhile, and the
-  // schedule may even start the next one. Only the run the question was about is stopped.
+  // A running run can always be asked to stop. The downloaders' events go on while the question
+  // is open: the run may end meanwhile, and the schedule may even start the next one. Only the
+  // run the question was about is stopped.
   const quint64 run = mHiSpeedRun;
   if (Ask(kStopQuestion, platform::vbQuestion | platform::vbOKCancel) != platform::vbCancel && mIsHiSpeedRunning &&
       mHiSpeedRun == run)
