@@ -143,8 +143,9 @@ QString EditorGainText(double gain) {
 QDateTime CountingLastPriceDate(const LastQuote& quote, const QDateTime& tradeDate) {
   if (!(quote.price > 0)) return QDateTime();
   const QDateTime date = platform::ParseDate(quote.dateText);
-  // Calendar dates: today's quote counts for a trade entered today, whatever the times of day.
-  if (!date.isValid() || date.date() < tradeDate.date()) return QDateTime();
+  // Date and time as they are: a daily bar of the trade day (00:00) is older than a trade
+  // entered later that day, so it does not value the trade.
+  if (!date.isValid() || date < tradeDate) return QDateTime();
   return date;
 }
 

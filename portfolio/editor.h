@@ -8,8 +8,8 @@
 //   P  the price box's number        F, T  fee and tax percentages     M  minimum fee (money)
 //   G  V x P x 100                   C  F% of G, raised to M when M > 0 and it is less, plus T% of that
 //   A  G + C (for a sale too)        U  A / V / 100, the cost per unit
-//   L  the last price, with its date D; it counts when L > 0 and D's calendar date is not
-//      before the trade's
+//   L  the last price, with its date D; it counts when L > 0 and D (date and time) is not
+//      before the trade's date and time
 //   gain  V x L x 100 - A for a purchase, A - V x L x 100 for a sale
 #include <QDateTime>
 #include <QString>

@@ -41,7 +41,7 @@ const QString kPurchaseLine =
     "0005.HK  B 05-Jan-07     5.05      10     5,053.50            N/A                N/A            HSBC  "
     "5.00|||5.05|||0.25|||7.00|||50.00|||5,053.50";
 const QString kSaleLine =
-    "0005.HK  S 05-Jan-07     5.05      10     5,053.50       5.20(05-Jan-07)     (146.50)           HSBC  "
+    "0005.HK  S 05-Jan-07     5.05      10     5,053.50       5.20(08-Jan-07)     (146.50)           HSBC  "
     "5.00|||5.05|||0.25|||7.00|||50.00|||5,053.50";
 
 }  // namespace
@@ -238,7 +238,7 @@ void TstPortfolioEditor::workedLinesWhateverTheLocale() {
   const TradeResult purchase = ComputeTrade(workedPurchase(), {});
   EditorBoxes saleBoxes = workedPurchase();
   saleBoxes.sell = true;
-  const TradeResult sale = ComputeTrade(saleBoxes, {5.20, "05-Jan-07"});
+  const TradeResult sale = ComputeTrade(saleBoxes, {5.20, "08-Jan-07"});
   QLocale::setDefault(QLocale::c());
 
   QVERIFY(purchase.ok());
@@ -256,9 +256,11 @@ void TstPortfolioEditor::lastPrice_data() {
   QTest::addColumn<QString>("lastPrice");
   QTest::addColumn<QString>("gain");
 
-  // The trade is dated 05-Jan-07 at 14:00, as Add proposes the current time.
-  QTest::newRow("daily bar of the trade day") << 5.20 << "05-Jan-07" << "5.20(05-Jan-07)" << "146.50 ";
-  QTest::newRow("quote earlier on the trade day") << 5.20 << "05-Jan-07 10:30 AM" << "5.20(05-Jan@10:30)" << "146.50 ";
+  // The trade is dated 05-Jan-07 at 14:00, as Add proposes the current time; the price's date
+  // and time are compared with it as they are.
+  QTest::newRow("daily bar of the trade day") << 5.20 << "05-Jan-07" << kNoLastPriceText << kNoGainText;
+  QTest::newRow("quote earlier on the trade day") << 5.20 << "05-Jan-07 10:30 AM" << kNoLastPriceText << kNoGainText;
+  QTest::newRow("quote at the trade's minute") << 5.20 << "05-Jan-07 02:00 PM" << "5.20(05-Jan@14:00)" << "146.50 ";
   QTest::newRow("later day") << 5.00 << "08-Jan-07" << "5.00(08-Jan-07)" << "(53.50) ";
   QTest::newRow("day before") << 5.20 << "04-Jan-07 04:00 PM" << kNoLastPriceText << kNoGainText;
   QTest::newRow("no price") << 0.0 << "05-Jan-07" << kNoLastPriceText << kNoGainText;

@@ -355,8 +355,10 @@ void TstPortfolioWindow::addThroughTheEditor() {
     QTest::mouseClick(e.cmdAddUpdate, Qt::LeftButton);
   }));
 
+  // The daily bar of 05-Jan-07 (00:00) is older than the trade entered that day at 10:30: it
+  // does not value the trade.
   const QString added =
-      "S1.BK    B 05-Jan-07     5.05      10     5,053.50       5.20(05-Jan-07)       146.50             S1  "
+      "S1.BK    B 05-Jan-07     5.05      10     5,053.50            N/A                N/A              S1  "
       "5.00|||5.05|||0.25|||7.00|||50.00|||5,053.50";
   QCOMPARE(ItemTexts(w->lstPortfolioList), (QStringList{kHsbc, added}));
   QCOMPARE(ReadFile(f.portfolioPath), CrLfFile({kHsbc, added}));
