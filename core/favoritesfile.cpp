@@ -1,6 +1,9 @@
 #include "core/favoritesfile.h"
 
 #include <QFile>
+#include <QStringList>
+
+#include "platform/texttools.h"
 
 namespace favorites {
 
@@ -10,12 +13,23 @@ QString FavoritesPath(const QString& dataFolder) {
 
 FavoritesSymbols ReadFavoritesSymbols(const QString& path) {
   FavoritesSymbols result;
-  const StockListReadResult read = StockListFile::read(path);
-  // A file that cannot be opened at all is no answer; a line that stops the reading is one.
-  if (!read.fileFound || (read.hasError() && read.errorLine == 0)) return result;
+  QFile file(path);
+  if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return result;
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return result;
   result.readable = true;
-  result.errorText = read.errorText;
-  for (const StockListEntry& entry : read.entries) result.symbols.insert(entry.symbol);
+  // Every line that is not empty after its blanks are stripped must be an entry of exactly four
+  // TAB-separated fields; the first other line ends the reading, and the symbols before it stay.
+  for (const QByteArray& raw : platform::SplitLines(bytes)) {
+    const QString line = platform::StripBlanks(platform::DecodeUtf8OrLatin1(raw));
+    if (line.isEmpty()) continue;
+    const QStringList fields = line.split(QLatin1Char('\t'));
+    if (fields.size() != 4) {
+      result.errorText = QStringLiteral("a line without exactly four TAB-separated fields.");
+      break;
+    }
+    result.symbols.insert(fields.first());
+  }
   return result;
 }
 

@@ -13,11 +13,13 @@ namespace favorites {
 // FavoritesList.sav in a data folder given with its trailing "/"; "" when the folder is "".
 QString FavoritesPath(const QString& dataFolder);
 
-// The symbols of a favorites file, read by the stock list file's reading rules (comments and
-// short lines skipped, any line end), compared later in their exact case.
+// The symbols of a favorites file: the first field of each line, compared later in its exact
+// case. Lines end at LF, CR LF or a lone CR; blanks at both ends of a line are removed and
+// empty lines skipped; any other line must have exactly four TAB-separated fields, else the
+// reading stops there with errorText set.
 struct FavoritesSymbols {
   bool readable = false;  // the file could be opened (symbols holds what was read)
-  QString errorText;      // a line stopped the reading (over-long field, refused local name)
+  QString errorText;      // a line stopped the reading: not exactly four fields
   QSet<QString> symbols;
 
   bool malformed() const { return !errorText.isEmpty(); }

@@ -454,23 +454,33 @@ void TstListSwitch::addToFavorites_data() {
       << idx + s1 + s2 + s3;
   QTest::newRow("ticked ones, Cancel") << idx << list << QList<int>{1, 2} << 1 << "" << true
                                        << QList<int>{int(vbCancel)} << QStringList{confirm(2)} << idx;
-  // The favorites file is read as a stock list: comments, LF line ends.
-  QTest::newRow("file with a comment and LF line ends")
-      << QByteArray("; my favorites\n^IDX\tIDX\tY\tName 0\nS1.BK\tS1\tY\tName 1\n") << list << QList<int>{1, 2} << 1
-      << "" << true << ok
+  // LF line ends and lines of blanks are read; every other line must have four fields.
+  QTest::newRow("file with LF line ends and a blank line")
+      << QByteArray("^IDX\tIDX\tY\tName 0\n   \nS1.BK\tS1\tY\tName 1\n") << list << QList<int>{1, 2} << 1 << ""
+      << true << ok
       << QStringList{confirm(2), ready.arg("S1.BK"), "'There are stock 1 items have been added to favorites list.   "}
-      << QByteArray("; my favorites\n^IDX\tIDX\tY\tName 0\nS1.BK\tS1\tY\tName 1\n") + s2;
+      << QByteArray("^IDX\tIDX\tY\tName 0\n   \nS1.BK\tS1\tY\tName 1\n") + s2;
   // One symbol ticked twice goes in once.
   QTest::newRow("one symbol ticked twice")
       << idx << QByteArray("^IDX\tIDX\tN\tName 0\r\nA.BK\tA\tY\tFirst\r\nA.BK\tA2\tY\tSecond\r\n") << noTicks << 1 << ""
       << true << ok
       << QStringList{confirm(2), ready.arg("A.BK"), "'There are stock 1 items have been added to favorites list.   "}
       << idx + "A.BK\tA\tY\tFirst\r\n";
-  QTest::newRow("a bad line in the file")
-      << idx + "TOOLONGSYMBOL\tX\tY\tx\r\n" << list << noTicks << 2 << "" << false << noAnswers
-      << QStringList{"Error while reading stock favorites!, the selected item could not be added in favorites stock "
-                     "list!.  "}
-      << idx + "TOOLONGSYMBOL\tX\tY\tx\r\n";
+  // A line without exactly four fields stops the check before any later line is looked at.
+  const QString unreadable = QStringLiteral(
+      "Error while reading stock favorites!, the selected item could not be added in favorites stock list!.  ");
+  QTest::newRow("a comment line")
+      << "; my favorites\r\n" + idx << list << noTicks << 2 << "" << false << noAnswers << QStringList{unreadable}
+      << "; my favorites\r\n" + idx;
+  QTest::newRow("a line of three fields refuses each ticked entry")
+      << idx + "S9.BK\tS9\tY\r\n" << list << QList<int>{1, 2} << 1 << "" << true << ok
+      << QStringList{confirm(2), unreadable, unreadable, noneAdded} << idx + "S9.BK\tS9\tY\r\n";
+  QTest::newRow("a line of five fields")
+      << idx + "S9.BK\tS9\tY\tName 9\tmore\r\n" << list << noTicks << 2 << "" << false << noAnswers
+      << QStringList{unreadable} << idx + "S9.BK\tS9\tY\tName 9\tmore\r\n";
+  QTest::newRow("an entry before the bad line is found first")
+      << idx + s2 + "; later\r\n" << list << noTicks << 2 << "" << false << noAnswers
+      << QStringList{ready.arg("S2.BK")} << idx + s2 + "; later\r\n";
   // From the finder list the Current stock names the entry, in its exact spelling.
   QTest::newRow("from the finder list")
       << idx << QByteArray("^IDX\tIDX\tN\tName 0\r\nS2.BKX\tS2X\tN\tLonger\r\nS2.BK\tS2\tN\tName 2\r\n") << noTicks << 0
