@@ -117,9 +117,6 @@ QString SingleLine(QString name) {
   return name;
 }
 
-// The service's "Not Found" page, told apart from a page that merely lists no members.
-bool IsNotFoundPage(const QString& page) { return page.contains(QLatin1String("not found"), Qt::CaseInsensitive); }
-
 }  // namespace
 
 QStringList GetWorldIndices() {
@@ -242,14 +239,15 @@ Extraction ExtractComponentsFromHtml(const QString& page) {
 }
 
 QString RemoveDuplicateLines(const QString& text) {
-  QSet<QString> seen;
-  QStringList kept;
+  // A line that appears anywhere in the lines kept so far is dropped: a member listed again
+  // with a shorter name (its line a prefix of the first one) goes in once.
+  QString kept;
   for (const QString& line : text.split(kCrLf)) {
-    if (line.isEmpty() || seen.contains(line)) continue;
-    seen.insert(line);
-    kept << line;
+    if (line.isEmpty() || kept.contains(line)) continue;
+    kept += line + kCrLf;
   }
-  return kept.join(kCrLf);
+  kept.chop(kCrLf.size());
+  return kept;
 }
 
 MainListBuild::MainListBuild(const QString& indexRow) : m_row(indexRow), m_ticker(TickerOfRow(indexRow)) {}
@@ -267,7 +265,6 @@ MainListBuild::State MainListBuild::addPage(const QString& pageText) {
     ++added;
   }
   if (page.found == 0) {
-    if (page.dropped.isEmpty() && IsNotFoundPage(pageText)) return fail(Failure::NotFoundPage);
     if (m_found >= kMembersPerPage) return finish();
     return fail(Failure::NothingFound);
   }
@@ -298,6 +295,7 @@ MainListBuild::State MainListBuild::fetchFailed() {
 }
 
 MainListBuild::State MainListBuild::finish() {
+  if (!m_lines.isEmpty()) m_lines = RemoveDuplicateLines(m_lines.join(kCrLf)).split(kCrLf);
   if (memberCount() == 0) return fail(Failure::NothingFound);
   m_state = State::Finished;
   return m_state;

@@ -71,8 +71,9 @@ struct Extraction {
 // breaks become blanks.
 Extraction ExtractComponentsFromHtml(const QString& page);
 
-// The lines of a CR LF text in order, each whole line once (empty lines dropped), joined by
-// CR LF without a final one.
+// The lines of a CR LF text in order, each kept only when it does not occur anywhere in the
+// lines kept before it (a substring test, not a whole-line comparison; empty lines dropped),
+// joined by CR LF without a final one.
 QString RemoveDuplicateLines(const QString& text);
 
 // One build of a main list, page after page.
@@ -82,7 +83,6 @@ class MainListBuild {
   enum class Failure {
     None,
     FetchFailed,   // a page could not be fetched, or the reply was empty
-    NotFoundPage,  // the service answered a page with its "Not Found" page
     NothingFound,  // no member could be read
     TooManyPages,  // the list went on beyond kMaxPages pages
   };
@@ -95,10 +95,11 @@ class MainListBuild {
   QString ticker() const { return m_ticker; }
   int page() const { return m_page; }
 
-  // The next page's text (PageText of the reply). A page without members ends the list when 50
-  // or more members were found before, and fails the build otherwise or when it is the
-  // service's "Not Found" page. A page with fewer than 50 members, or one whose members (those
-  // left out included) were all met before, ends the list; a full page asks for the next.
+  // The next page's text (PageText of the reply). A page without members, whatever else it
+  // holds, ends the list when 50 or more members were found before and fails the build
+  // otherwise. A page with fewer than 50 members, or one whose members (those left out
+  // included) were all met before, ends the list; a full page asks for the next. The finished
+  // list goes through RemoveDuplicateLines.
   State addPage(const QString& pageText);
   // The next page could not be fetched: the build fails, nothing is kept.
   State fetchFailed();

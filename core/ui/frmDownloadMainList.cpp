@@ -263,7 +263,6 @@ bool frmDownloadMainList::fetchPages(MainListBuild& build, const QString& pagePa
       return false;
     case MainListBuild::Failure::FetchFailed:
       return false;
-    case MainListBuild::Failure::NotFoundPage:
     case MainListBuild::Failure::NothingFound:
       break;
   }

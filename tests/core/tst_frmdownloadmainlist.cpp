@@ -148,7 +148,9 @@ class TstFrmDownloadMainList : public QObject {
     QTest::newRow("exactly 50, then an empty page") << Numbered(0, 50) << none << -1 << QStringList{kOpen} << 50 << 2;
     QTest::newRow("one short page") << Numbered(0, 7) << none << -1 << QStringList{kOpen} << 7 << 1;
     QTest::newRow("50, then a Not Found page")
-        << Numbered(0, 120) << ComponentFault::NotFoundPage << 1 << QStringList{kNothingFound} << -1 << 2;
+        << Numbered(0, 120) << ComponentFault::NotFoundPage << 1 << QStringList{kOpen} << 50 << 2;
+    QTest::newRow("Not Found at once") << Numbered(0, 120) << ComponentFault::NotFoundPage << 0
+                                       << QStringList{kNothingFound} << -1 << 1;
     QTest::newRow("50, then an empty reply")
         << Numbered(0, 120) << ComponentFault::EmptyReply << 1 << QStringList{kWarning} << -1 << 2;
     QTest::newRow("50, then a dropped connection")

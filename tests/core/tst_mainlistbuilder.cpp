@@ -220,9 +220,12 @@ class TstMainListBuilder : public QObject {
     QTest::addColumn<QString>("expected");
     QTest::newRow("whole lines once, order kept") << "B\r\nA\r\nB\r\nC\r\nA"
                                                   << "B\r\nA\r\nC";
-    QTest::newRow("a line inside an earlier one stays")
+    QTest::newRow("a line inside an earlier one is dropped")
         << "AB\tAB\tY\tAB Corp Class A\r\nAB\tAB\tY\tAB Corp\r\nB\tB\tY\tB"
-        << "AB\tAB\tY\tAB Corp Class A\r\nAB\tAB\tY\tAB Corp\r\nB\tB\tY\tB";
+        << "AB\tAB\tY\tAB Corp Class A\r\nB\tB\tY\tB";
+    QTest::newRow("a longer line after a shorter one stays")
+        << "AB\tAB\tY\tAB Corp\r\nAB\tAB\tY\tAB Corp Class A"
+        << "AB\tAB\tY\tAB Corp\r\nAB\tAB\tY\tAB Corp Class A";
     QTest::newRow("empty lines and the final CR LF dropped") << "A\r\n\r\nA\r\nB\r\n"
                                                              << "A\r\nB";
   }
@@ -249,11 +252,11 @@ class TstMainListBuilder : public QObject {
     QTest::newRow("50, then a page of something else")
         << QStringList{page50, QStringLiteral("<html>maintenance</html>")} << S::Finished << F::None << 2 << 50;
     QTest::newRow("50, then a Not Found page")
-        << QStringList{page50, kNotFoundPage} << S::Failed << F::NotFoundPage << 2 << 0;
+        << QStringList{page50, kNotFoundPage} << S::Finished << F::None << 2 << 50;
     QTest::newRow("50, then a failed fetch")
         << QStringList{page50, kFetchFails} << S::Failed << F::FetchFailed << 2 << 0;
     QTest::newRow("first fetch fails") << QStringList{kFetchFails} << S::Failed << F::FetchFailed << 1 << 0;
-    QTest::newRow("first page Not Found") << QStringList{kNotFoundPage} << S::Failed << F::NotFoundPage << 1 << 0;
+    QTest::newRow("first page Not Found") << QStringList{kNotFoundPage} << S::Failed << F::NothingFound << 1 << 0;
     QTest::newRow("first page without members") << QStringList{Page({})} << S::Failed << F::NothingFound << 1 << 0;
     QTest::newRow("only refused members")
         << QStringList{Page({{"A/B", "x"}, {"C:D", "y"}})} << S::Failed << F::NothingFound << 1 << 0;
@@ -268,9 +271,11 @@ class TstMainListBuilder : public QObject {
         << QStringList{page50, Page(refused), Page(refused), page50} << S::Finished << F::None << 3 << 50;
     QTest::newRow("duplicates across pages listed once")
         << QStringList{page50, Page(Members(41, 30))} << S::Finished << F::None << 2 << 70;
-    QTest::newRow("a line inside an earlier one is a member of its own")
+    QTest::newRow("a line inside an earlier one is dropped")
         << QStringList{Page({{"AB", "AB Corp Class A"}, {"AB", "AB Corp"}, {"AB", "AB Corp"}})} << S::Finished
-        << F::None << 1 << 2;
+        << F::None << 1 << 1;
+    QTest::newRow("a member repeated with a shorter name on the next page")
+        << QStringList{page50, Page({{"M7", "Member"}, {"Z1", "Zed"}})} << S::Finished << F::None << 2 << 51;
     QStringList many;
     for (int p = 0; p <= mainlistbuilder::kMaxPages; ++p) many << Page(Members(p * 50, 50));
     QTest::newRow("more than 200 full pages") << many << S::Failed << F::TooManyPages << 200 << 0;
