@@ -231,6 +231,12 @@ void TestKwButton::mouseClicks() {
   b.setEnabled(true);
   QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(2, 2));
   QCOMPARE(spy.count(), 4);
+  // A press held while the button is disabled and enabled again is no click on release.
+  QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(2, 2));
+  b.setEnabled(false);
+  b.setEnabled(true);
+  QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(2, 2));
+  QCOMPARE(spy.count(), 4);
 }
 
 void TestKwButton::enabledFollowsWidgetState() {
