@@ -38,11 +38,12 @@ bool SameMinuteOfDay(const QDateTime& a, const QDateTime& b) {
   return a.time().hour() == b.time().hour() && a.time().minute() == b.time().minute();
 }
 
-DownloadSchedule::Action DownloadSchedule::tick(const QDateTime& now, const QDateTime& scheduleTime, bool canStart) {
+DownloadSchedule::Action DownloadSchedule::tick(const QDateTime& now, const QDateTime& scheduleTime, bool busy,
+                                                bool anyTicked) {
   const QDateTime minute = MinuteOf(now);
   if (SameMinuteOfDay(now, scheduleTime)) {
-    if (m_lastStart == minute) return Action::None;
-    if (!canStart) {
+    if (busy) return Action::None;  // waits for the next match; the time stays
+    if (!anyTicked) {
       deferred(now);
       return Action::None;
     }
@@ -55,10 +56,7 @@ DownloadSchedule::Action DownloadSchedule::tick(const QDateTime& now, const QDat
   return Action::None;
 }
 
-void DownloadSchedule::started(const QDateTime& now) {
-  m_lastStart = MinuteOf(now);
-  m_deferred = QDateTime();
-}
+void DownloadSchedule::started() { m_deferred = QDateTime(); }
 
 void DownloadSchedule::deferred(const QDateTime& now) { m_deferred = MinuteOf(now); }
 

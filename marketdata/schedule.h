@@ -2,10 +2,13 @@
 // The download schedule without widgets: when the main window's timer starts the scheduled
 // download, and the texts the timer shows (clocks, elapsed time of a run).
 //
-// An armed schedule starts once in its minute of the day (hour and minute; the date plays no
-// role, so it starts every day at that time). A start that cannot happen at the minute (other
-// work goes on, nothing is ticked) is tried again at every tick of that minute; when the minute
-// has passed without a start the schedule is moved on as after a run.
+// An armed schedule starts at every tick of its minute of the day (hour and minute; the date
+// plays no role, so it starts every day at that time) that finds nothing else running: a run
+// that ends within the minute while the time was left unchanged ("0 Min.") is started again.
+// A minute in which a download or other work goes on starts nothing and leaves the time as it
+// is, so the schedule waits for the same minute of the next day. A minute in which no entry is
+// ticked is tried again at each of its ticks; when it has passed without a start the schedule
+// is moved on as after a run.
 #include <QDateTime>
 #include <QString>
 
@@ -34,19 +37,19 @@ class DownloadSchedule {
     ReArm,  // the minute passed without a start: move the schedule on (NextScheduleTime)
   };
 
-  // One tick of an armed schedule. `canStart`: no other work goes on and an entry is ticked.
-  Action tick(const QDateTime& now, const QDateTime& scheduleTime, bool canStart);
-  // The scheduled download started in `now`'s minute; that minute does not start it again.
-  void started(const QDateTime& now);
-  // The scheduled download could not start in `now`'s minute; later ticks of it try again.
+  // One tick of an armed schedule. `busy`: a download or other work goes on; `anyTicked`: an
+  // entry of the list is ticked.
+  Action tick(const QDateTime& now, const QDateTime& scheduleTime, bool busy, bool anyTicked);
+  // The scheduled download started: a minute put off before no longer moves the schedule on.
+  void started();
+  // The scheduled download found no entry ticked in `now`'s minute; later ticks of it try again,
+  // and once the minute has passed the schedule is moved on.
   void deferred(const QDateTime& now);
-  // The schedule was armed or disarmed: a put-off minute no longer moves it on. (The minute of
-  // the last start is kept, so re-arming after a run does not start it again in that minute.)
+  // The schedule was armed or disarmed: a put-off minute no longer moves it on.
   void forgetDeferral();
 
  private:
-  QDateTime m_lastStart;  // the minute of the last start (seconds cut off)
-  QDateTime m_deferred;   // the minute in which a start was put off, until it is re-armed
+  QDateTime m_deferred;  // the minute in which a start was put off, until it is re-armed
 };
 
 }  // namespace marketdata

@@ -61,8 +61,12 @@ QtyToTrade CalcQtyToTrade(const QString& iniQtyText, const QString& divByText) {
   const double units = std::fabs(std::nearbyint(NumberOr0(iniQtyText)));  // halves to the even number
   const double divisor = std::nearbyint(NumberOr0(divByText.trimmed()));
   QtyToTrade q;
-  // Down to whole hundreds, so that the orders together never exceed the holding.
-  if (divisor >= 1) q.quantity = hundredsBelow(units / divisor);
+  if (divisor >= 1) {
+    // The share of one order less the odd units of its whole number: whole hundreds, where the
+    // two roundings may give the next hundred (399.6 is 400, 499.5 is 500).
+    const double x = units / divisor;
+    q.quantity = std::nearbyint(x - std::fmod(std::nearbyint(x), 100));
+  }
   q.caption = FormatNumber(q.quantity, kWhole);
   return q;
 }
@@ -84,25 +88,13 @@ QString CalcMaxUnitsToBuy(const CalculatorBoxes& boxes) {
       !ReadNumber(boxes.minComm, &minComm) || !ReadNumber(boxes.budget, &budget))
     return none;
   if (!(price > 0)) return none;
-  budget = std::fabs(budget);
-  const TradeCosts costs{comm, vat, minComm};
-  auto cost = [&](double units) { return units * price + CalcCommissionAndTax(units * price, costs); };
-
-  // Units at the percentage commission alone.
+  // One unit costs its price with the percentage commission and the tax on it; the minimum
+  // commission is left out, so the figure is the units the budget covers at the percentage.
   const double c = comm / 100 * price;
   const double unitCost = price + c + vat / 100 * c;
-  double n = budget / unitCost;
-  if (!std::isfinite(n) || n < 0) return none;
-  n = hundredsBelow(std::floor(n));
-  if (n > 0 && cost(n) > budget) {
-    // The minimum commission applies: what is left after it buys the units.
-    const double fixed = CalcCommissionAndTax(0, costs);
-    n = std::max(0.0, std::min(n - 100, hundredsBelow(std::floor((budget - fixed) / price))));
-  }
-  // Figures that round against the budget step down a lot at a time.
-  for (int i = 0; i < 10 && n > 0 && cost(n) > budget; ++i) n -= 100;
-  if (n > 0 && cost(n) > budget) n = 0;
-  return FormatNumber(n, kWhole);
+  const double n = std::floor(std::fabs(budget) / unitCost);
+  if (!std::isfinite(n) || n < 0) return none;  // a tax that makes a unit cost nothing or less
+  return FormatNumber(hundredsBelow(n), kWhole);
 }
 
 double NextTickPrice(double price, const QString& side) {
@@ -188,10 +180,12 @@ CalcBoxCheck LeaveComm(const CalculatorBoxes& boxes) {
 }
 
 CalcBoxCheck LeaveVat(const CalculatorBoxes& boxes) {
-  const QString text = boxes.vat.trimmed();
-  double v = 0;
-  if (!ReadNumber(text, &v) || v < 0 || v > 20) return refused(text, kInvalidTaxText);
-  return acceptedThenRecompute(boxes, &CalculatorBoxes::vat, FormatNumber(v, QStringLiteral("0.00")));
+  // The tax box is taken as typed; a text that is not a number gives no units and counts as 0 %
+  // in the ticker.
+  CalcBoxCheck r;
+  r.text = boxes.vat;
+  r.maxToBuy = CalcMaxUnitsToBuy(boxes);
+  return r;
 }
 
 CalcBoxCheck LeaveMinComm(const CalculatorBoxes& boxes) {

@@ -20,7 +20,6 @@ inline const QString kZeroQuantityWarning = QStringLiteral("Warning, quantity to
 inline const QString kInvalidTradeValueText = QStringLiteral("Invalid trade value!.");
 inline const QString kInvalidIniQtyText = QStringLiteral("Invalid initial stock quantity number!  ");
 inline const QString kInvalidCommText = QStringLiteral("Invalid fee number, expect value is between 0.01 and 5!. ");
-inline const QString kInvalidTaxText = QStringLiteral("Invalid tax number, expect value is between 0 and 20!. ");
 inline const QString kInvalidMinCommText = QStringLiteral("Invalid minimum commission number!  ");
 inline const QString kInvalidBudgetText = QStringLiteral("Invalid budget number!  ");
 inline const QString kInvalidPriceText = QStringLiteral("Invalid price number!. ");
@@ -53,8 +52,9 @@ struct QtyToTrade {
   bool isZero() const { return quantity == 0; }
 };
 // The initial units (commas removed, whole number, absolute value) divided by the divisor and
-// rounded down to whole hundreds: 1,000 / 3 -> 300, 1,998 / 5 -> 300, 999 / 2 -> 400. Initial
-// units that are not a number or a divisor below 1 give 0.
+// brought to whole hundreds: x less the odd units of its whole number, rounded, so 1,000 / 3 ->
+// 300, 1,998 / 5 -> 400, 999 / 2 -> 500. Initial units that are not a number or a divisor below
+// 1 give 0.
 QtyToTrade CalcQtyToTrade(const QString& iniQtyText, const QString& divByText);
 
 struct TradeCosts {
@@ -67,10 +67,10 @@ struct TradeCosts {
 // Commission (raised to the minimum when that is above 0 and above it) plus tax on it.
 double CalcCommissionAndTax(double amount, const TradeCosts& costs);
 
-// The caption of "Units Max. Buy": the most whole hundreds of units whose cost at the max-buy
-// price, with commission (its minimum included) and tax, fits the budget (its absolute value).
-// "0" when the price is 0 or any of the price, commission, tax, minimum and budget texts is not
-// a number.
+// The caption of "Units Max. Buy": the whole units that the budget (its absolute value) covers
+// at the max-buy price plus the percentage commission and the tax on it, down to whole hundreds;
+// the minimum commission is left out. "0" when the price is 0 or any of the price, commission,
+// tax, minimum and budget texts is not a number.
 QString CalcMaxUnitsToBuy(const CalculatorBoxes& boxes);
 
 // The price one tick up ("BUY") or down ("SELL") from `price`, in whole cents; 0 for any other
@@ -105,7 +105,7 @@ CalcBoxCheck LeaveIniQty(const CalculatorBoxes& boxes);
 // txtComm: empty becomes "0"; 0.01 to 5 becomes "0.00" and the units are recomputed; else
 // message, focus back.
 CalcBoxCheck LeaveComm(const CalculatorBoxes& boxes);
-// txtVAT: 0 to 20 becomes "0.00" and the units are recomputed; else message, focus back.
+// txtVAT: no check; the text stays as typed and the units are recomputed.
 CalcBoxCheck LeaveVat(const CalculatorBoxes& boxes);
 // txtMinComm: trimmed, commas removed; a number becomes the integer part of its absolute value
 // in "#,##0" and the units are recomputed; else message, focus back.

@@ -170,9 +170,8 @@ void frmMain::RunPatternFinder() {
   ctx.messageTitle = mdlGlobal::gstrSoftwareTitle;
   ctx.workingFolder = folder;
 
-  // A pause or a stop asked for before this run (or left over from an earlier one) is not this
-  // run's.
-  mIsPauseFinder = false;
+  // A stop left over from an earlier run (one that failed before it could honour it) is not this
+  // run's. A pause asked for while idle stays: the run pauses after its first database.
   mIsStopFinder = false;
 
   analysis::FinderRunResult result;
@@ -218,13 +217,14 @@ void frmMain::cmdPause_Click() {
     mIsPauseFinder = false;
 }
 
+// Space pauses or resumes as the button does, whether or not a run goes on: a request made while
+// idle pauses the next run after its first database.
 void frmMain::lstFoundPattern_KeyDown(int KeyCode, int) {
-  // Only while a run can act on it: a request made while idle would pause the next run.
-  if (KeyCode == Qt::Key_Space && cmdPause->isEnabled()) cmdPause_Click();
+  if (KeyCode == Qt::Key_Space) cmdPause_Click();
 }
 
 void frmMain::ssTabMainMenu_KeyDown(int KeyCode, int) {
-  if (KeyCode == Qt::Key_Space && ssTabMainMenu->currentIndex() == 2 && cmdPause->isEnabled()) cmdPause_Click();
+  if (KeyCode == Qt::Key_Space && ssTabMainMenu->currentIndex() == 2) cmdPause_Click();
 }
 
 void frmMain::optWhatPattern_Click(int Index) {

@@ -251,8 +251,8 @@ void frmMarkerPopup::cmdDelete_Click() {
   delete l->takeItem(row);
   l->setCurrentRow(0);
   m_owner->mIsStrengthWeakUpdate = true;
-  // The line is gone: whatever was changed in the controls belongs to it and is not asked about.
-  m_deleted = true;
+  // Closing after a change still asks; the selected line is now the placeholder, so Yes puts the
+  // rule of the controls back in as a new one.
   unload();
 }
 
@@ -276,7 +276,7 @@ void frmMarkerPopup::unload() {
 }
 
 void frmMarkerPopup::Form_QueryUnload(bool& Cancel) {
-  if (m_deleted || !mIsMarkerChanged) return;
+  if (!mIsMarkerChanged) return;
   const QString question = m_kind == MarkerKind::Strength
                                ? QStringLiteral("Would you like to update strength marker list?. ")
                                : QStringLiteral("Would you like to update the selected marker?. ");

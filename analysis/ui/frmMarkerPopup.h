@@ -63,7 +63,7 @@ class frmMarkerPopup : public QDialog {
   void cmdClose_Click();
   void cmdForCancel_Click();
   void cmdReset_Click();
-  // Removes the selected line and closes.
+  // Removes the selected line, then closes through the closing step.
   void cmdDelete_Click();
   // Enables the row's operator and SMA lists while its box is ticked.
   void chkSelectSMA_Click(int Index);
@@ -83,6 +83,5 @@ class frmMarkerPopup : public QDialog {
 
   analysis::MarkerKind m_kind;
   frmStrengthWeakSet* m_owner = nullptr;
-  bool m_deleted = false;   // "Delete" removed the line: close without the question
   bool m_unloaded = false;  // the closing step let the editor go
 };

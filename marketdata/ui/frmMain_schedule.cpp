@@ -45,10 +45,10 @@ void frmMain::tmrMyTimer_Timer() {
   }
 
   // The schedule: at its minute a start is queued (it runs after this tick, so that the clocks
-  // keep going during the run); a minute missed because other work went on moves it on.
+  // keep going during the run). A minute that finds other work going on waits for the next
+  // match; one missed because nothing was ticked moves the schedule on.
   if (mIsScheduleEnabled && !mIsScheduledStartQueued) {
-    const bool canStart = !IsBusy() && TickedCount() > 0;
-    switch (mSchedule.tick(now, dtpSchedule->dateTime(), canStart)) {
+    switch (mSchedule.tick(now, dtpSchedule->dateTime(), IsBusy(), TickedCount() > 0)) {
       case marketdata::DownloadSchedule::Action::Start:
         mIsScheduledStartQueued = true;
         QMetaObject::invokeMethod(this, &frmMain::RunScheduledDownload, Qt::QueuedConnection);
@@ -71,13 +71,14 @@ void frmMain::tmrMyTimer_Timer() {
 void frmMain::RunScheduledDownload() {
   mIsScheduledStartQueued = false;
   const QDateTime now = platform::Now();
-  // Things may have changed since the tick: the schedule disarmed, other work started.
-  if (!mIsScheduleEnabled) return;
-  if (IsBusy() || TickedCount() == 0) {
+  // Things may have changed since the tick: the schedule disarmed, other work started (the
+  // minute's later ticks try again), the entries unticked.
+  if (!mIsScheduleEnabled || IsBusy()) return;
+  if (TickedCount() == 0) {
     mSchedule.deferred(now);
     return;
   }
-  mSchedule.started(now);
+  mSchedule.started();
   mIsScheduledRun = true;
   ssTabMainMenu->setCurrentIndex(1);
   chkEnableSchedule->setChecked(false);

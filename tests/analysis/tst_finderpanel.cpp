@@ -127,17 +127,20 @@ void TestFinderPanel::pauseAndResume() {
 
 void TestFinderPanel::spaceWhileIdle_data() {
   QTest::addColumn<QString>("where");
-  QTest::newRow("Space in the list") << "list";
-  QTest::newRow("Space on the finder tab") << "tabs";
-  QTest::newRow("Space on another tab") << "other tab";
-  QTest::newRow("a request left from before") << "flag";
-  QTest::newRow("a stop left from before") << "stop flag";
+  QTest::addColumn<bool>("pauses");
+  QTest::newRow("Space in the list") << "list" << true;
+  QTest::newRow("Space on the finder tab") << "tabs" << true;
+  QTest::newRow("Space on another tab") << "other tab" << false;
+  QTest::newRow("a request left from before") << "flag" << true;
+  QTest::newRow("a stop left from before") << "stop flag" << false;
 }
 
-// Nothing but a running finder takes a pause request, and a stop confirmed after a run ended is
-// not the next run's: the next run goes through unpaused, over every database.
+// Space in the hit list or on the finder tab sets the pause request also while no run goes on:
+// the next run pauses after its first database and waits for Resume. A stop confirmed after a
+// run ended is not the next run's: that run goes over every database.
 void TestFinderPanel::spaceWhileIdle() {
   QFETCH(QString, where);
+  QFETCH(bool, pauses);
   PanelFixture f;
   f.w->ssTabMainMenu->setCurrentIndex(where == u"other tab" ? 1 : 2);
   if (where == u"list")
@@ -148,13 +151,15 @@ void TestFinderPanel::spaceWhileIdle() {
     f.w->mIsStopFinder = true;
   else
     QTest::keyClick(f.w->ssTabMainMenu->tabBar(), Qt::Key_Space);
-  if (where != u"flag") QVERIFY(!f.w->mIsPauseFinder);
+  QCOMPARE(f.w->mIsPauseFinder, pauses);
 
-  bool pausedSeen = false;
+  int linesAtPause = -1;
   bool spaceOnOtherTab = false;
   f.run([&] {
-    pausedSeen = pausedSeen || f.paused();
-    if (f.paused()) f.w->cmdPause_Click();  // let a wrongly paused run end
+    if (f.paused() && linesAtPause < 0) {
+      linesAtPause = f.w->lstFoundPattern->count();
+      f.w->cmdPause->Click();  // Resume
+    }
     // While running, Space on a tab other than the finder's does nothing either.
     if (where == u"other tab" && f.running() && !spaceOnOtherTab) {
       QTest::keyClick(f.w->ssTabMainMenu->tabBar(), Qt::Key_Space);
@@ -163,8 +168,9 @@ void TestFinderPanel::spaceWhileIdle() {
     return false;
   });
 
-  QVERIFY(!pausedSeen);
+  QCOMPARE(linesAtPause, pauses ? 1 : -1);
   QCOMPARE(f.w->lstFoundPattern->count(), 3);
+  QVERIFY(!f.w->mIsPauseFinder);
   if (where == u"other tab") QVERIFY(spaceOnOtherTab);
   f.checkIdle();
 }

@@ -172,7 +172,8 @@ void TestFinderWindow::minimumVolume() {
   f.w->mstrFinderResultPositive = QStringList{"earlier"};
   f.w->chkSaveToText->setChecked(true);
   const QString earlier = f.env.writeFile("data/Pattern Positive.csv", "earlier run\r\n");
-  // Stop and pause requests left from before the run are dropped when the run starts.
+  // A stop left from before the run is dropped when the run starts; a pause request is kept,
+  // and a failed run leaves it for the next one.
   if (!error.isEmpty()) f.w->mIsStopFinder = f.w->mIsPauseFinder = true;
   f.boxes.answer(platform::vbOK);
 
@@ -193,7 +194,7 @@ void TestFinderWindow::minimumVolume() {
     QCOMPARE(ItemTexts(f.w->lstFoundPattern), QStringList{"earlier"});
     QCOMPARE(testsupport::ReadFile(earlier), QByteArray("earlier run\r\n"));
     QVERIFY(!f.w->mIsStopFinder);
-    QVERIFY(!f.w->mIsPauseFinder);
+    QVERIFY(f.w->mIsPauseFinder);
   }
 }
 

@@ -111,6 +111,9 @@ void TestMarkerRules::rating_data() {
   QTest::newRow("+Any 1 without others") << S << "BE+,+Any 1,Level 4,Enabled" << "BE+" << none << 0;
   QTest::newRow("+Any 1 with one other") << S << "BE+,+Any 1,Level 4,Enabled" << "BE+.MS" << none << 4;
   QTest::newRow("+Any 1 own code missing") << S << "BE+,+Any 1,Level 4,Enabled" << "MS.PL" << none << 0;
+  QTest::newRow("+Any 0 own code missing") << S << "BE+,+Any 0,Level 4,Enabled" << "MS" << none << 0;
+  // No item begins with "Level" in its exact case, so the signal count is 0, like the codes found.
+  QTest::newRow("signal count 0, nothing found") << S << "BE+,level 4,Enabled" << "" << none << 0;
   QTest::newRow("any-led, too few") << S << "+Any 2,Level 2,Enabled" << "MS" << none << 0;
   QTest::newRow("any-led, enough") << S << "+Any 2,Level 2,Enabled" << "MS.PL" << none << 2;
   QTest::newRow("any-led, more") << S << "+Any 2,Level 2,Enabled" << "MS.PL.BE+" << none << 2;

@@ -331,29 +331,44 @@ void TestMarkerWindows::resetControls() {
 
 void TestMarkerWindows::deleteRule_data() {
   QTest::addColumn<bool>("edited");
-  QTest::newRow("unchanged") << false;
-  QTest::newRow("after a change") << true;
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<QStringList>("lines");  // the strength list afterwards
+  QTest::addColumn<int>("current");
+  QTest::addColumn<bool>("stillOpen");
+  const QStringList rest{kStrengthPlaceholder, "BE+,Level 2,Enabled"};
+  QTest::newRow("unchanged") << false << int(platform::vbYes) << rest << 0 << false;
+  // The selected line is then the placeholder: Yes puts the rebuilt rule in as a new one.
+  QTest::newRow("after a change, Yes") << true << int(platform::vbYes)
+                                       << QStringList{kStrengthPlaceholder, "PL,MS,Level 1,Enabled",
+                                                      "BE+,Level 2,Enabled"}
+                                       << 1 << false;
+  QTest::newRow("after a change, No") << true << int(platform::vbNo) << rest << 0 << false;
+  QTest::newRow("after a change, Cancel") << true << int(platform::vbCancel) << rest << 0 << true;
 }
 
-// Delete removes the selected line and closes; a change made before it is not asked about and
-// never becomes a new rule.
+// Delete removes the selected line and closes through the closing step: after a change it asks
+// the closing question like Close does.
 void TestMarkerWindows::deleteRule() {
   QFETCH(bool, edited);
+  QFETCH(int, answer);
+  QFETCH(QStringList, lines);
+  QFETCH(int, current);
+  QFETCH(bool, stillOpen);
   ListFixture f;
   f.open("BE+,Level 2,Enabled|||MS,Level 1,Enabled", "");
   auto editor = f.edit(MarkerKind::Strength, 2);
   if (edited) Signal(*editor, "PL")->click();
-  f.boxes.answer(platform::vbYes);
+  f.boxes.answer(answer);
 
   editor->cmdDelete->Click();
 
-  QVERIFY(f.prompts().isEmpty());
-  QVERIFY(!editor->isVisible());
-  QCOMPARE(ItemTexts(f.list(MarkerKind::Strength)), QStringList({kStrengthPlaceholder, "BE+,Level 2,Enabled"}));
-  QCOMPARE(f.list(MarkerKind::Strength)->currentRow(), 0);
+  QCOMPARE(f.prompts(), edited ? QStringList{kUpdateStrength} : QStringList());
+  QCOMPARE(editor->isVisible(), stillOpen);
+  QCOMPARE(ItemTexts(f.list(MarkerKind::Strength)), lines);
+  QCOMPARE(f.list(MarkerKind::Strength)->currentRow(), current);
   QVERIFY(f.window->mIsStrengthWeakUpdate);
   f.window->cmdClose_Click();
-  QCOMPARE(Reg("Marker\\Strength"), QStringLiteral("BE+,Level 2,Enabled"));
+  QCOMPARE(Reg("Marker\\Strength"), QStringList(lines.mid(1)).join("|||"));
 }
 
 void TestMarkerWindows::sortedLoadAndSave() {

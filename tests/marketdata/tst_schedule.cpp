@@ -10,18 +10,22 @@ class TstSchedule : public QObject {
 
  private slots:
   void ticks_data() {
-    // Each step: "[+1 ]hh:mm:ss free|busy" (+1: the next day) and the action it gives. A start
-    // counts as done (started()) at its tick.
+    // Each step: "[+1 ]hh:mm:ss free|busy|unticked" (+1: the next day; busy: a download or other
+    // work goes on; unticked: no entry ticked) and the action it gives.
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("actions");
-    QTest::newRow("starts once in its minute, again the next day")
-        << QStringList{"09:29:59 free", "09:30:00 free", "09:30:00.5 free", "09:30:59 free", "+1 09:30:10 free"}
-        << QStringList{"none", "start", "none", "none", "start"};
-    QTest::newRow("put off while busy, tried at every tick of the minute")
-        << QStringList{"09:30:00 busy", "09:30:30 busy", "09:30:31 free", "09:31:00 free"}
-        << QStringList{"none", "none", "start", "none"};
-    QTest::newRow("a minute missed is re-armed once")
-        << QStringList{"09:30:00 busy", "09:30:59 busy", "09:31:00 free", "09:31:00.5 free", "09:32:00 free"}
+    QTest::newRow("a run that ended within its minute starts again")
+        << QStringList{"09:29:59 free", "09:30:00 free", "09:30:00.5 busy", "09:30:30 free", "09:31:00 free",
+                       "+1 09:30:10 free"}
+        << QStringList{"none", "start", "none", "start", "none", "start"};
+    QTest::newRow("busy at the start of the minute, free within it")
+        << QStringList{"09:30:00 busy", "09:30:30 busy", "09:30:31 free"} << QStringList{"none", "none", "start"};
+    QTest::newRow("a busy minute waits for the next day's")
+        << QStringList{"09:30:00 busy", "09:30:59 busy", "09:31:00 free", "09:45:00 free", "+1 09:30:00 free"}
+        << QStringList{"none", "none", "none", "none", "start"};
+    QTest::newRow("a minute with nothing ticked is re-armed once")
+        << QStringList{"09:30:00 unticked", "09:30:59 unticked", "09:31:00 free", "09:31:00.5 free",
+                       "09:32:00 free"}
         << QStringList{"none", "none", "rearm", "none", "none"};
   }
   void ticks() {
@@ -36,8 +40,9 @@ class TstSchedule : public QObject {
       if (days) parts.removeFirst();
       const QDateTime now(QDate(2008, 3, 14).addDays(days), QTime::fromString(parts[0], Qt::ISODateWithMs));
       QVERIFY(now.isValid());
-      const Action a = s.tick(now, schedule, parts[1] == QLatin1String("free"));
-      if (a == Action::Start) s.started(now);
+      const Action a =
+          s.tick(now, schedule, parts[1] == QLatin1String("busy"), parts[1] != QLatin1String("unticked"));
+      if (a == Action::Start) s.started();
       got << (a == Action::Start ? "start" : a == Action::ReArm ? "rearm" : "none");
     }
     QCOMPARE(got, actions);

@@ -103,13 +103,16 @@ class TstScheduleWindow : public QObject {
     QTest::addColumn<QString>("every");
     QTest::addColumn<QDateTime>("runEnds");
     QTest::addColumn<QString>("armedFor");
-    QTest::newRow("15 Min., run ending 09:41") << "15 Min." << At(14, 9, 41) << "09:56";
-    QTest::newRow("0 Min., run ending in its minute") << "0 Min." << At(14, 9, 30, 20) << "09:30";
+    QTest::addColumn<int>("runsAfterTwoTicks");  // runs once two more ticks have come after the run
+    QTest::newRow("15 Min., run ending 09:41") << "15 Min." << At(14, 9, 41) << "09:56" << 1;
+    // The time stays and the minute still holds: each tick starts the download again.
+    QTest::newRow("0 Min., run ending in its minute") << "0 Min." << At(14, 9, 30, 20) << "09:30" << 3;
   }
   void startsAtItsMinuteAndReArms() {
     QFETCH(QString, every);
     QFETCH(QDateTime, runEnds);
     QFETCH(QString, armedFor);
+    QFETCH(int, runsAfterTwoTicks);
     Window f;
     frmMain* w = f.w.get();
     const int base = int(HistoryRequests().size());
@@ -140,19 +143,20 @@ class TstScheduleWindow : public QObject {
     QVERIFY(w->chkEnableSchedule->isChecked());
     QVERIFY(w->mIsScheduleEnabled);
 
-    // Once a minute: the ticks left in the minute start nothing, the next day's minute does.
+    // Ticks outside the armed minute start nothing; the next day's minute does.
     f.tickAt(runEnds.addSecs(5));
     RunQueued();
     f.tickAt(runEnds.addSecs(6));
     RunQueued();
-    QCOMPARE(Runs(base), 1);
+    QCOMPARE(Runs(base), runsAfterTwoTicks);
+    QCOMPARE(f.scheduleTime(), armedFor);
     f.tickAt(QDateTime(QDate(2008, 3, 15), QTime::fromString(armedFor, "hh:mm")).addSecs(10));
     RunQueued();
-    QCOMPARE(Runs(base), 2);
+    QCOMPARE(Runs(base), runsAfterTwoTicks + 1);
   }
 
-  // Other work at the minute (a finder run here), or nothing ticked: no start, the schedule stays
-  // armed and tries again at each tick of the minute; a minute missed moves it on.
+  // Other work at the minute (a finder run here): no start, the schedule stays armed and tries
+  // again at each tick of the minute.
   void startWaitsForOtherWork() {
     Window f;
     frmMain* w = f.w.get();
@@ -175,32 +179,44 @@ class TstScheduleWindow : public QObject {
     QCOMPARE(f.scheduleTime(), QStringLiteral("09:45"));
   }
 
-  void missedMinuteMovesOn_data() {
-    QTest::addColumn<bool>("busy");  // a price refresh goes on, else nothing is ticked
-    QTest::newRow("price refresh") << true;
-    QTest::newRow("nothing ticked") << false;
+  // A minute that passes without a start: while a download or other work goes on the time stays
+  // and the schedule waits for the next day's minute; with nothing ticked it moves on.
+  void missedMinute_data() {
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("armedFor");
+    QTest::newRow("download running") << "download" << "09:30";
+    QTest::newRow("price refresh") << "refresh" << "09:30";
+    QTest::newRow("nothing ticked") << "unticked" << "09:46";
   }
-  void missedMinuteMovesOn() {
-    QFETCH(bool, busy);
-    Window f(true, busy ? 1 : 0);
+  void missedMinute() {
+    QFETCH(QString, cause);
+    QFETCH(QString, armedFor);
+    Window f(true, cause == "unticked" ? 0 : 1);
     frmMain* w = f.w.get();
     f.env.writeFile("data/Yahoo.log", "last run\r\n");
     f.arm(QTime(9, 30), "15 Min.");
     {
       std::optional<frmMain::BusyScope> refresh;
-      if (busy) refresh.emplace(*w, frmMain::Work::PriceRefresh);
+      if (cause == "refresh") refresh.emplace(*w, frmMain::Work::PriceRefresh);
+      if (cause == "download") w->cmdImportYahoo->setCaption("Stop Download");
       f.tickAt(At(14, 9, 30));
       RunQueued();
       f.tickAt(At(14, 9, 30, 59));
       RunQueued();
+      if (cause == "download") w->cmdImportYahoo->setCaption("Start Download");
     }
     const int asked = HistoryRequests().size();
     f.tickAt(At(14, 9, 31, 2));
     RunQueued();
     QCOMPARE(HistoryRequests().size(), asked);
     QCOMPARE(ReadFile(f.env.dataFolder() + "/Yahoo.log"), QByteArray("last run\r\n"));  // not emptied
-    QCOMPARE(f.scheduleTime(), QStringLiteral("09:46"));
+    QCOMPARE(f.scheduleTime(), armedFor);
     QVERIFY(w->chkEnableSchedule->isChecked());
+    if (cause == "unticked") return;
+
+    f.tickAt(At(15, 9, 30, 10));
+    RunQueued();
+    QCOMPARE(HistoryRequests().size(), asked + 1);
   }
 
   // ---------------------------------------------------------------- the tick

@@ -56,8 +56,8 @@ void TstCalculator::quantityToTrade_data() {
   QTest::addColumn<QString>("divisor");
   QTest::addColumn<QString>("caption");
   QTest::newRow("1,000 / 3") << "1,000" << "  3" << "300";
-  QTest::newRow("1,998 / 5 stays below the holding") << "1,998" << "  5" << "300";
-  QTest::newRow("999 / 2 stays below the holding") << "999" << "  2" << "400";
+  QTest::newRow("1,998 / 5: 399.6 rounds up") << "1,998" << "  5" << "400";
+  QTest::newRow("999 / 2: 499.5 rounds up") << "999" << "  2" << "500";
   QTest::newRow("301 / 2") << "301" << "  2" << "100";
   QTest::newRow("1,500 / 10") << "1,500" << "10" << "100";
   QTest::newRow("50 / 1") << "50" << "  1" << "0";
@@ -113,10 +113,10 @@ void TstCalculator::maxUnitsToBuy_data() {
   QTest::newRow("budget not a number") << "lots" << "10.00" << "50" << "0.21" << "0";
   QTest::newRow("commission not a number") << "100,000.00" << "10.00" << "50" << "" << "0";
   QTest::newRow("negative budget counts as its amount") << "-100,000" << "10.00" << "50" << "0.21" << "9,900";
-  // 947 units at the percentage; 900 cost 900 + 53.50 with the minimum, over 950.
-  QTest::newRow("minimum commission must fit too") << "950" << "1.00" << "50" << "0.21" << "800";
-  QTest::newRow("minimum takes the whole budget") << "1,000" << "1.00" << "1,000" << "0.21" << "0";
-  QTest::newRow("large minimum, tiny price") << "1e12" << "0.01" << "1e11" << "0.21" << "89,300,000,000,000";
+  // One unit costs 9.5213465: 105 units, though 100 with the minimum commission cost 1,003.50.
+  QTest::newRow("1,000 at 9.50 leaves the minimum out") << "1,000" << "9.50" << "50" << "0.21" << "100";
+  QTest::newRow("a minimum above the budget plays no part") << "1,000" << "1.00" << "1,000" << "0.21" << "900";
+  QTest::newRow("large budget, tiny price") << "1e12" << "0.01" << "1e11" << "0.21" << "99,775,803,768,900";
   QTest::newRow("budget of 100 units exactly") << "1,053.50" << "10.00" << "50" << "0.21" << "100";
 }
 
@@ -132,10 +132,12 @@ void TstCalculator::maxUnitsToBuy() {
   b.minComm = minimum;
   b.comm = comm;
   QCOMPARE(CalcMaxUnitsToBuy(b), units);
-  // Whatever it shows, the units with commission and tax fit the budget.
+  // Whatever it shows, the units with the percentage commission and its tax fit the budget.
   double n = 0, p = 0, total = 0;
+  TradeCosts noMinimum = TradeCosts::fromBoxes(b);
+  noMinimum.minimumCommission = 0;
   if (ReadNumber(units, &n) && n > 0 && ReadNumber(price, &p) && ReadNumber(budget, &total))
-    QVERIFY(n * p + CalcCommissionAndTax(n * p, TradeCosts::fromBoxes(b)) <= std::fabs(total));
+    QVERIFY(n * p + CalcCommissionAndTax(n * p, noMinimum) <= std::fabs(total));
 }
 
 void TstCalculator::ticks_data() {
@@ -235,12 +237,13 @@ void TstCalculator::leavingBoxes_data() {
   QTest::newRow("comm 0") << "comm" << "0" << "0" << kInvalidCommText << "-" << "-" << false;
   QTest::newRow("comm text") << "comm" << "x" << "x" << kInvalidCommText << "-" << "-" << false;
   QTest::newRow("comm empty becomes 0") << "comm" << " " << "0" << "" << "-" << "-" << false;
-  QTest::newRow("tax 20") << "vat" << "20" << "20.00" << "" << "9,900" << "-" << false;
-  QTest::newRow("tax 0") << "vat" << "0" << "0.00" << "" << "9,900" << "-" << false;
-  QTest::newRow("tax 20.5") << "vat" << "20.5" << "20.5" << kInvalidTaxText << "-" << "-" << false;
-  QTest::newRow("tax negative") << "vat" << "-1" << "-1" << kInvalidTaxText << "-" << "-" << false;
-  QTest::newRow("tax text") << "vat" << "abc" << "abc" << kInvalidTaxText << "-" << "-" << false;
-  QTest::newRow("minimum whole") << "minComm" << " 1,234.7 " << "1,234" << "" << "9,800" << "-" << false;
+  // The tax box has no range: any text stays as typed and the units follow it.
+  QTest::newRow("tax 0") << "vat" << "0" << "0" << "" << "9,900" << "-" << false;
+  QTest::newRow("tax 25.5") << "vat" << "25.5" << "25.5" << "" << "9,900" << "-" << false;
+  QTest::newRow("tax negative") << "vat" << "-1" << "-1" << "" << "9,900" << "-" << false;
+  QTest::newRow("tax making a unit cost nothing") << "vat" << "-100000" << "-100000" << "" << "0" << "-" << false;
+  QTest::newRow("tax text") << "vat" << "abc" << "abc" << "" << "0" << "-" << false;
+  QTest::newRow("minimum whole") << "minComm" << " 1,234.7 " << "1,234" << "" << "9,900" << "-" << false;
   QTest::newRow("minimum negative") << "minComm" << "-50" << "50" << "" << "9,900" << "-" << false;
   QTest::newRow("minimum text") << "minComm" << "fifty" << "fifty" << kInvalidMinCommText << "-" << "-" << false;
   QTest::newRow("budget") << "budget" << "100000" << "100,000.00" << "" << "9,900" << "-" << false;

@@ -92,8 +92,8 @@ void TstCalculatorTab::leavingABox_data() {
 
   const QString none;
   const QString zero = portfolio::kZeroQuantityWarning;
-  QTest::newRow("units split in five, rounded down") << "txtIniQty" << "  5" << "1998" << "1,998" << none << false
-                                                     << "300" << "-";
+  QTest::newRow("units split in five, 399.6 rounds up") << "txtIniQty" << "  5" << "1998" << "1,998" << none
+                                                        << false << "400" << "-";
   QTest::newRow("units 0") << "txtIniQty" << "  1" << "0" << "0" << none << false << "0" << "-";
   QTest::newRow("units below one") << "txtIniQty" << "  1" << "0.4" << "" << zero << false << "0" << "-";
   QTest::newRow("units below a lot") << "txtIniQty" << "  1" << "50" << "50" << zero << false << "0" << "-";
@@ -105,9 +105,10 @@ void TstCalculatorTab::leavingABox_data() {
                                    << true << "-" << "-";
   QTest::newRow("commission 0") << "txtComm" << "  1" << "0" << "0" << portfolio::kInvalidCommText << true << "-"
                                 << "-";
-  QTest::newRow("tax 7") << "txtVAT" << "  1" << "7" << "7.00" << none << false << "-" << "9,900";
-  QTest::newRow("tax 21") << "txtVAT" << "  1" << "21" << "21" << portfolio::kInvalidTaxText << true << "-" << "-";
-  QTest::newRow("minimum") << "txtMinComm" << "  1" << "1,234.56" << "1,234" << none << false << "-" << "9,800";
+  QTest::newRow("tax 7") << "txtVAT" << "  1" << "7" << "7" << none << false << "-" << "9,900";
+  QTest::newRow("tax 21") << "txtVAT" << "  1" << "21" << "21" << none << false << "-" << "9,900";
+  QTest::newRow("tax not a number") << "txtVAT" << "  1" << "abc" << "abc" << none << false << "-" << "0";
+  QTest::newRow("minimum") << "txtMinComm" << "  1" << "1,234.56" << "1,234" << none << false << "-" << "9,900";
   QTest::newRow("minimum not a number") << "txtMinComm" << "  1" << "x" << "x" << portfolio::kInvalidMinCommText
                                         << true << "-" << "-";
   QTest::newRow("budget negative") << "txtBudget" << "  1" << "-50,000" << "50,000.00" << none << false << "-"
