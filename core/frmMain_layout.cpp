@@ -60,6 +60,11 @@ void frmMain::buildWindow() {
   keepPlace.setRetainSizeWhenHidden(true);
   cmdSwitchMainFavorites->setSizePolicy(keepPlace);
 
+  // The index status line has the window's whole width beside "Refresh Index", so that the
+  // longest line, date and time included, is read whole at the window's first size. It asks
+  // for no width of its own: a window made narrower cuts the line at its end, and the button
+  // keeps its place beside it.
+  lblDeltaIndex->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   auto* indexFrame = new QFrame(this);
   indexFrame->setFrameShape(QFrame::StyledPanel);
   auto* indexRow = new QHBoxLayout(indexFrame);
@@ -68,8 +73,7 @@ void frmMain::buildWindow() {
   if (cmdRefreshIndex) indexRow->addWidget(cmdRefreshIndex);  // built with the download tab
 
   auto* bottom = new QHBoxLayout;
-  bottom->addWidget(indexFrame, 1);
-  bottom->addSpacing(8);
+  bottom->addStretch(1);
   bottom->addWidget(cmdViewCandleChart);
   bottom->addWidget(cmdSwitchMainFavorites);
   bottom->addWidget(cmdExit);
@@ -77,6 +81,7 @@ void frmMain::buildWindow() {
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(8, 8, 8, 8);
   root->addWidget(ssTabMainMenu, 1);
+  root->addWidget(indexFrame);
   root->addLayout(bottom);
 
   buildContextMenu();

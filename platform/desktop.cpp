@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "msgbox.h"
 
@@ -100,15 +101,27 @@ FileDialogResult ShowFileDialog(QWidget* parent, const FileDialogRequest& reques
       return FileDialogResult::chosen(
           QFileDialog::getOpenFileName(parent, request.title, request.directory, request.filter));
     case FileDialogMode::Save: {
-      const QFileDialog::Options options =
-          request.confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
-      return FileDialogResult::chosen(
-          QFileDialog::getSaveFileName(parent, request.title, request.directory, request.filter, nullptr, options));
+      QFileDialog dialog(parent, request.title, request.directory, request.filter);
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      dialog.setFileMode(QFileDialog::AnyFile);
+      dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+      // A name typed without an extension gets the chosen filter's, before the dialog asks
+      // about replacing an existing file, so the question and the file saved agree.
+      dialog.setDefaultSuffix(FilterSuffix(dialog.selectedNameFilter()));
+      QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                       [&dialog](const QString& filter) { dialog.setDefaultSuffix(FilterSuffix(filter)); });
+      if (dialog.exec() != QDialog::Accepted) return FileDialogResult::chosen(QString());
+      return FileDialogResult::chosen(dialog.selectedFiles().value(0));
     }
     case FileDialogMode::Folder:
       return FileDialogResult::chosen(QFileDialog::getExistingDirectory(parent, request.title, request.directory));
   }
   return FileDialogResult::chosen(QString());
+}
+
+QString FilterSuffix(const QString& filter) {
+  static const QRegularExpression firstPattern(QStringLiteral("\\(\\s*\\*\\.([^\\s*?\\[\\].)]+)[\\s)]"));
+  return firstPattern.match(filter).captured(1);
 }
 
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler) {

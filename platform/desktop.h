@@ -34,6 +34,10 @@ struct FileDialogResult {
   static FileDialogResult failure(const QString& error) { return {QString(), error}; }
 };
 
+// The extension that the save dialog gives a name typed without one: that of the filter's first
+// pattern ("CSV file (*.csv)" gives "csv"); "" when that pattern takes any name ("*", "*.*").
+QString FilterSuffix(const QString& filter);
+
 using FileDialogHandler = std::function<FileDialogResult(const FileDialogRequest&)>;
 FileDialogResult ShowFileDialog(QWidget* parent, const FileDialogRequest& request);
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);  // returns the previous one

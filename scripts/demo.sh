@@ -59,12 +59,22 @@ port="$(cat "$port_file")"
 echo "Sample quote service on 127.0.0.1:$port"
 
 # The hosts point at the service on every run, and the saved host with them, so that a host
-# saved by an earlier run never names a port that nothing listens on.
+# saved by an earlier run never names a port that nothing listens on. Hosts that the user has
+# set in the environment win: the demo then downloads from them and leaves the saved host alone
+# (Vantrel takes the first of them when the saved one is not among them).
 export VANTREL_REGISTRY_FILE="$settings"
-export VANTREL_HISTORY_HOSTS="127.0.0.1:$port,127.0.0.1:$port"
-export VANTREL_QUOTE_HOST="127.0.0.1:$port"
 root='HKLM\SOFTWARE\Harnwick\Vantrel\Saved Data\'
-"$build/bin/vantrel-settings" set "${root}Yahoo\\Host" "http://127.0.0.1:$port"
+if [ -n "${VANTREL_HISTORY_HOSTS:-}" ]; then
+  echo "History hosts: $VANTREL_HISTORY_HOSTS (from the environment)"
+else
+  export VANTREL_HISTORY_HOSTS="127.0.0.1:$port,127.0.0.1:$port"
+  "$build/bin/vantrel-settings" set "${root}Yahoo\\Host" "http://127.0.0.1:$port"
+fi
+if [ -n "${VANTREL_QUOTE_HOST:-}" ]; then
+  echo "Quote host:    $VANTREL_QUOTE_HOST (from the environment)"
+else
+  export VANTREL_QUOTE_HOST="127.0.0.1:$port"
+fi
 # The first run opens the sample list; later runs open whatever list was saved.
 if [ -z "$("$build/bin/vantrel-settings" get "${root}Yahoo\\Working Folder")" ]; then
   "$build/bin/vantrel-settings" set "${root}Yahoo\\Working Folder" "$list"

@@ -110,7 +110,8 @@ frmChartAnalysis::frmChartAnalysis(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmChartAnalysis"));
   setWindowTitle(QStringLiteral(" ") + mdlGlobal::gstrSoftwareTitle + QStringLiteral(" Chart Analysis"));
   buildWindow();
-  resize(1000, 720);
+  // The designed size, or wider when the rows of controls need it (they do not change later).
+  resize(QSize(1000, 720).expandedTo(minimumSizeHint()));
 }
 
 frmChartAnalysis::~frmChartAnalysis() = default;
@@ -157,7 +158,6 @@ void frmChartAnalysis::buildWindow() {
   outer->addLayout(top);
 
   auto* boxes = new QHBoxLayout;
-  boxes->setSpacing(8);
   lblSMA = MakeLabel(this, "lblSMA", QStringLiteral("SMA"));
   chkSMA10 = MakeBox(this, "chkSMA10", QStringLiteral("(10)"), 0x0000FF, true);
   chkSMA25 = MakeBox(this, "chkSMA25", QStringLiteral("(25)"), 0xC000C0, true);
@@ -189,16 +189,23 @@ void frmChartAnalysis::buildWindow() {
   QPalette magenta = lblEMA9Line->palette();
   magenta.setColor(QPalette::WindowText, platform::OleColor(0xFF00FF));
   lblEMA9Line->setPalette(magenta);
+  // The legend has a place of its own at the end of the row, wide enough for its longer caption
+  // and kept while it is hidden: showing or switching the indicator panel never widens the
+  // window or moves the boxes. The boxes stand close so that the row stays narrow.
+  lblEMA9Line->setMinimumWidth(lblEMA9Line->fontMetrics().horizontalAdvance(QStringLiteral("RSI (Open/Close)")));
+  QSizePolicy legendPolicy = lblEMA9Line->sizePolicy();
+  legendPolicy.setRetainSizeWhenHidden(true);
+  lblEMA9Line->setSizePolicy(legendPolicy);
   lblEMA9Line->hide();
+  boxes->setSpacing(4);
   for (QWidget* w : std::initializer_list<QWidget*>{lblSMA, chkSMA10, chkSMA25, chkSMA50, chkSMA60, chkSMA120,
                                                     chkSMA180, chkClosePrice, chkTicker, chkMarker})
     boxes->addWidget(w);
-  boxes->addSpacing(16);
+  boxes->addSpacing(12);
   for (QWidget* w : std::initializer_list<QWidget*>{chkSET, chkRSI, chkMACD, lblRSIDay, udRSI, lblRSICalculateDay})
     boxes->addWidget(w);
-  boxes->addSpacing(16);
-  boxes->addWidget(lblEMA9Line);
-  boxes->addStretch(1);
+  boxes->addSpacing(12);
+  boxes->addWidget(lblEMA9Line, 1);
   outer->addLayout(boxes);
   connect(udRSI, &UpDown::Change, this, &frmChartAnalysis::udRSI_Change);
   // The period controls belong to the RSI: enabled while it is shown.

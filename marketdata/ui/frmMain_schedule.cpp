@@ -124,7 +124,9 @@ void frmMain::mnuViewDownloadLog_Click() {
            mdlGlobal::gstrSoftwareTitle);
     return;
   }
+  // The file is there: a failure here means the desktop has no program to show it with.
   if (!platform::OpenInEditor(log))
-    MsgBox(QStringLiteral("Can not open download log file '") + log + QStringLiteral("'!. "), platform::vbExclamation,
-           mdlGlobal::gstrSoftwareTitle);
+    MsgBox(QStringLiteral("No program could be started to show the download log!. Please open the file '") + log +
+               QStringLiteral("' by hand. "),
+           platform::vbExclamation, mdlGlobal::gstrSoftwareTitle);
 }

@@ -116,16 +116,18 @@ void frmAddEditPortfolio::buildWindow() {
 
   cmdAddUpdate = uikit::button(this, "cmdAddUpdate", QStringLiteral("Add/Update"), 110);
   cmdClose = uikit::button(this, "cmdClose", QStringLiteral("Close"), 110);
+  // Esc reaches it, the mouse does not: it lies outside the visible area. Never the default
+  // button, so Enter does not close the editor.
   cmdForCancel = named(new QPushButton(QStringLiteral("For Cancel"), this), QStringLiteral("cmdForCancel"));
-  // Never the default button: Enter must not close the editor.
   cmdForCancel->setAutoDefault(false);
   cmdForCancel->setDefault(false);
+  cmdForCancel->setFocusPolicy(Qt::NoFocus);
+  cmdForCancel->setGeometry(-200, -200, 90, 25);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(cmdAddUpdate);
   buttons->addWidget(cmdClose);
   buttons->addStretch(1);
-  buttons->addWidget(cmdForCancel);
 
   auto* col = new QVBoxLayout(this);
   col->addLayout(sideRow);
@@ -140,7 +142,7 @@ void frmAddEditPortfolio::buildWindow() {
   // Tab order: as the boxes are read, left to right, top to bottom.
   QWidget* order[] = {optBuySell[0],   optBuySell[1], txtYahooStockName, txtLocalStockName, txtBuyPrice,
                       txtBuyVolume,    txtBuyFee,     txtBuyTax,         txtMinimumFee,     dtpBuyDate,
-                      chkRefreshPrice, cmdAddUpdate,  cmdClose,          cmdForCancel};
+                      chkRefreshPrice, cmdAddUpdate,  cmdClose};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 

@@ -292,6 +292,35 @@ class TestChartControls : public QObject {
     QVERIFY(!c.Series(kRsiClose).Active());
   }
 
+  // Whichever indicator the window opens with, and whichever is chosen later, the window keeps
+  // the size it opened at and the legend of the panel's magenta line is read whole.
+  void indicatorPanelKeepsTheWindowSize_data() {
+    QTest::addColumn<QString>("saved");  // the indicator the window opens with
+    QTest::newRow("index") << "SET Index";
+    QTest::newRow("RSI") << "RSI";
+    QTest::newRow("MACD") << "MACD";
+  }
+  void indicatorPanelKeepsTheWindowSize() {
+    QFETCH(QString, saved);
+    QVERIFY(chartfixture::MakeDatabase(m_ctx, "PTT", chartfixture::RandomWalk(80, {2024, 6, 28}, 8)));
+    for (const QString& box : {QStringLiteral("SET Index"), QStringLiteral("RSI"), QStringLiteral("MACD")})
+      testsupport::SetReg("Chart\\" + box, box == saved ? "1" : "0");
+    frmChartAnalysis& w = open({"PTT"}, "PTT");
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QSize designed = frmChartAnalysis().size();  // before anything is drawn
+    QCOMPARE(w.size(), designed);
+    for (QCheckBox* box : {w.chkMACD, w.chkRSI, w.chkSET, w.chkMACD}) {
+      if (!box->isChecked()) box->click();
+      QCoreApplication::processEvents();
+      QCOMPARE(w.size(), designed);
+      QLabel* legend = w.lblEMA9Line;
+      if (!legend->isHidden())
+        QVERIFY2(legend->contentsRect().width() >= legend->fontMetrics().horizontalAdvance(legend->text()),
+                 qPrintable(legend->text()));
+    }
+  }
+
   void optionsRoundTrip() {
     // Enough bars for every average, so that every SMA box can be clicked.
     QVERIFY(chartfixture::MakeDatabase(m_ctx, "PTT", chartfixture::RandomWalk(400, {2024, 6, 28}, 8)));

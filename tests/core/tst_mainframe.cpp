@@ -118,6 +118,7 @@ class TstMainFrame : public QObject {
   void tabChange_data();
   void tabChange();
   void bottomBarKeepsItsPlaceOnEveryTab();
+  void indexLineReadWholeBesideTheButtons();
   void enableControls_data();
   void enableControls();
   void openFolder_data();
@@ -446,6 +447,42 @@ void TstMainFrame::bottomBarKeepsItsPlaceOnEveryTab() {
     QCOMPARE(f.w->cmdSwitchMainFavorites->isVisible(), tab != 4);
     QCOMPARE(bar(), onListTab);
   }
+}
+
+// A long index line (a five-digit value, a volume in millions, a time of day) is read whole at
+// the window's first size and wider; a window narrower than the line cuts it at its end; no
+// button ever stands over it.
+void TstMainFrame::indexLineReadWholeBesideTheButtons() {
+  const QString longLine =
+      QStringLiteral("^SAMPLE Index: 12,345.67 Vol. 512,345K (-123.45, -1.01%) as of 14-Mar-08 04:00 PM");
+  MainWindowFixture f;
+  QLabel* line = f.w->lblDeltaIndex;
+  f.w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+  const QSize firstSize = f.w->size();
+  const int lineX = line->mapTo(f.w.get(), QPoint(0, 0)).x();
+  auto rectIn = [&](QWidget* widget, const QRect& rect) {
+    return QRect(widget->mapTo(f.w.get(), rect.topLeft()), rect.size());
+  };
+  auto check = [&](int width, const QString& text, bool whole) {
+    line->setText(text);
+    f.w->resize(width, firstSize.height());
+    QCoreApplication::processEvents();
+    QCOMPARE(f.w->width(), width);
+    const QRect lineRect = rectIn(line, line->contentsRect());
+    QCOMPARE(line->mapTo(f.w.get(), QPoint(0, 0)).x(), lineX);  // the line starts where it did
+    QVERIFY(line->alignment() & Qt::AlignLeft);                 // so a cut falls at its end
+    QCOMPARE(lineRect.width() >= line->fontMetrics().horizontalAdvance(text), whole);
+    for (QWidget* button : {static_cast<QWidget*>(f.w->cmdRefreshIndex), static_cast<QWidget*>(f.w->cmdViewCandleChart),
+                            static_cast<QWidget*>(f.w->cmdSwitchMainFavorites), static_cast<QWidget*>(f.w->cmdExit)}) {
+      const QRect buttonRect = rectIn(button, button->rect());
+      QVERIFY2(f.w->rect().contains(buttonRect), qPrintable(button->objectName()));
+      QVERIFY2(!lineRect.intersects(buttonRect), qPrintable(button->objectName()));
+    }
+  };
+  check(firstSize.width(), longLine, true);
+  check(firstSize.width() + 300, longLine, true);
+  check(f.w->minimumWidth(), longLine + QLatin1Char(' ') + longLine, false);
 }
 
 // ------------------------------------------------------------------ locking controls

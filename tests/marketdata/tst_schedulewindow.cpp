@@ -371,18 +371,22 @@ class TstScheduleWindow : public QObject {
   void viewDownloadLog_data() {
     QTest::addColumn<bool>("listLoaded");
     QTest::addColumn<bool>("logExists");
+    QTest::addColumn<bool>("viewerStarts");  // the desktop has a program for text files
     QTest::addColumn<bool>("opened");
-    QTest::newRow("log there") << true << true << true;
-    QTest::newRow("no log yet") << true << false << false;
-    QTest::newRow("no list loaded") << false << false << false;
+    QTest::newRow("log there") << true << true << true << true;
+    QTest::newRow("log there, no program to show it") << true << true << false << true;
+    QTest::newRow("no log yet") << true << false << true << false;
+    QTest::newRow("no list loaded") << false << false << true << false;
   }
   void viewDownloadLog() {
     QFETCH(bool, listLoaded);
     QFETCH(bool, logExists);
+    QFETCH(bool, viewerStarts);
     QFETCH(bool, opened);
     Window f(listLoaded);
     const QString log = f.env.dataFolder() + "/Yahoo.log";
     if (logExists) f.env.writeFile("data/Yahoo.log", "Start Import @ ...\r\n");
+    f.pages.answer(viewerStarts);
     f.w->mnuViewDownloadLog->trigger();  // the menu item is connected
     QCOMPARE(f.pages.opened(), opened ? QList<QUrl>{QUrl::fromLocalFile(log)} : QList<QUrl>{});
     QStringList prompts;
@@ -390,6 +394,9 @@ class TstScheduleWindow : public QObject {
       prompts << marketdata::NoDataFolderText();
     else if (!logExists)
       prompts << "Download log file '" + log + "' is not found!. ";
+    else if (!viewerStarts)
+      prompts << "No program could be started to show the download log!. Please open the file '" + log +
+                     "' by hand. ";
     QCOMPARE(f.prompts(), prompts);
   }
 };

@@ -1,8 +1,10 @@
 // The desktop seams: message and input boxes (scripted and real), file dialogs, opening pages,
 // ending the program, OLE colours and twips.
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -26,6 +28,8 @@ class TstSeams : public QObject {
   void widgetBoxShowsTheRequest_data();
   void widgetBoxShowsTheRequest();
   void fileDialogAndUrlSeams();
+  void widgetSaveDialogAddsTheExtension_data();
+  void widgetSaveDialogAddsTheExtension();
   void endProgramIsRecorded();
   void oleColoursAndTwips();
 };
@@ -176,6 +180,59 @@ void TstSeams::fileDialogAndUrlSeams() {
   QCOMPARE(pages.opened()[0].query(QUrl::FullyEncoded), QStringLiteral("s=AB%26C"));
   QVERIFY(pages.opened()[1].isLocalFile());
   QCOMPARE(pages.opened()[1].toLocalFile(), QStringLiteral("/data/Download Log.txt"));
+}
+
+void TstSeams::widgetSaveDialogAddsTheExtension_data() {
+  QTest::addColumn<QString>("filter");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<bool>("confirmOverwrite");
+  QTest::addColumn<QString>("saved");  // file name of the result
+  QTest::addColumn<QString>("asked");  // file named by the dialog's overwrite question, "" none
+  QTest::newRow("csv") << "CSV file (*.csv)" << "holdings" << false << "holdings.csv" << "";
+  QTest::newRow("gif") << "GIF image file (*.gif)" << "chart" << false << "chart.gif" << "";
+  QTest::newRow("own extension kept") << "CSV file (*.csv)" << "holdings.txt" << false << "holdings.txt" << "";
+  QTest::newRow("filter takes any name") << "All files (*)" << "holdings" << false << "holdings" << "";
+  QTest::newRow("overwrite question names the file saved")
+      << "CSV file (*.csv)" << "old" << true << "old.csv" << "old.csv";
+}
+
+// The real dialog, driven as a user does: type a name, press Save (and Yes to the overwrite
+// question, when it comes).
+void TstSeams::widgetSaveDialogAddsTheExtension() {
+  QFETCH(QString, filter);
+  QFETCH(QString, typed);
+  QFETCH(bool, confirmOverwrite);
+  QFETCH(QString, saved);
+  QFETCH(QString, asked);
+  QTemporaryDir dir;
+  QFile existing(dir.filePath(QStringLiteral("old.csv")));
+  QVERIFY(existing.open(QIODevice::WriteOnly));
+  existing.close();
+
+  QString question;
+  QString proposed;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    QVERIFY(dialog);
+    proposed = dialog->selectedFiles().value(0);
+    QTimer::singleShot(0, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        question = box->text();
+        box->button(QMessageBox::Yes)->click();
+      }
+    });
+    dialog->selectFile(typed);
+    static_cast<QDialog*>(dialog)->accept();  // the "Save" button
+    if (dialog->isVisible()) dialog->reject();
+  });
+  // The dialog opens on a proposed name, as the chart export asks.
+  const FileDialogRequest save{FileDialogMode::Save, QStringLiteral("Save"), dir.filePath(QStringLiteral("proposed.x")),
+                               filter, confirmOverwrite};
+  const FileDialogResult result = ShowFileDialog(nullptr, save);
+  QVERIFY(!result.failed());
+  QCOMPARE(proposed, dir.filePath(QStringLiteral("proposed.x")));
+  QCOMPARE(result.path, dir.filePath(saved));
+  QCOMPARE(question.section(QLatin1Char(' '), 0, 0), asked);
 }
 
 void TstSeams::endProgramIsRecorded() {

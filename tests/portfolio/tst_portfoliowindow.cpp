@@ -329,6 +329,9 @@ void TstPortfolioWindow::addThroughTheEditor() {
   QVERIFY(WithEditor(w, [&](frmAddEditPortfolio& e) {
     QCOMPARE(e.windowTitle(), QStringLiteral("  Vantrel Portfolio Add & Update"));
     QCOMPARE(e.cmdAddUpdate->Caption(), QStringLiteral("Add"));
+    // The Esc key's button is not among the buttons shown.
+    QCOMPARE(e.cmdForCancel->text(), QStringLiteral("For Cancel"));
+    QVERIFY(!e.cmdForCancel->isVisible() || !e.rect().intersects(e.cmdForCancel->geometry()));
     QCOMPARE(e.txtYahooStockName->text(), QStringLiteral("S1.BK"));
     QCOMPARE(e.txtLocalStockName->text(), QStringLiteral("S1"));
     QCOMPARE(e.txtBuyPrice->text(), QStringLiteral("5.20"));
