@@ -517,13 +517,15 @@ RebuildResult RebuildStockDatabase(const QString& historyFile, const QString& lo
     db::Connection old;
     if (!lockOldFile(old, path, ctx)) return result;
   }
+  // A complete old database is never given up for the part of a history that imported.
+  const bool hadDatabase = QFileInfo::exists(path);
   const QString newPath = RebuildFilePath(path);
   if (!createNewFile(newPath, ctx, TableWrite::NewFileLazy)) return result;
   if (steps.beforeImport) steps.beforeImport();
 
   long rows = 0;
   const bool imported = importHistory(historyFile, newPath, symbol, ctx, true, rows);
-  if (!imported && rows == 0) {
+  if (!imported && (rows == 0 || hadDatabase)) {
     DeleteDatabaseFiles(newPath);
     result.failed = RebuildStage::Import;
     return result;

@@ -65,8 +65,9 @@ enum class RebuildStage {
 
 struct RebuildResult {
   RebuildStage failed = RebuildStage::None;
-  // True when the database file now is the new one: after a full import, and after an import
-  // that failed part-way but kept at least one price row (the rows before the failing one).
+  // True when the database file now is the new one: after a full import, and, where there was
+  // no database yet, after an import that failed part-way but kept at least one price row (the
+  // rows before the failing one).
   bool replaced = false;
   bool ok() const { return failed == RebuildStage::None; }
 };
@@ -81,10 +82,10 @@ struct RebuildSteps {
 // Checks the history (RebuildStage::History when it holds no price row), creates the new
 // database beside the old one under RebuildFilePath() (a file left there by an earlier run is
 // removed first), imports the history into it, and renames it over the old file when the import
-// succeeded or kept at least one price row. Before renaming, the old file must be free: a file
-// held elsewhere fails as the creation fails and stays as it is. In every other case the old
-// file stays byte for byte and the new one is removed. The messages are those of the creation
-// and import procedures.
+// succeeded, or when it kept at least one price row and there was no database yet. Before
+// renaming, the old file must be free: a file held elsewhere fails as the creation fails and
+// stays as it is. In every other case the old file stays byte for byte and the new one is
+// removed. The messages are those of the creation and import procedures.
 RebuildResult RebuildStockDatabase(const QString& historyFile, const QString& localName, const QString& symbol,
                                    const Context& ctx, const RebuildSteps& steps = {});
 
