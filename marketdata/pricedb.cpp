@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "marketdata/db.h"
+#include "marketdata/quotes.h"
 #include "platform/clock.h"
 #include "platform/format.h"
 #include "platform/localname.h"
@@ -113,7 +114,11 @@ class DateReader {
       if (digits) return storedDay(y, m, d, out);
     }
     if (const std::optional<bool> day = dayMonthYear(text, out)) return *day;
-    const QDateTime date = platform::ParseDate(QString::fromUtf8(text.data(), text.size()));
+    // Today's row is read in the form the real-time step writes it, whatever the user's locale
+    // calls the month; any other form goes to the general date reader.
+    const QString field = QString::fromUtf8(text.data(), text.size());
+    QDateTime date = ParseRealtimeRowDate(field);
+    if (!date.isValid()) date = platform::ParseDate(field);
     if (!date.isValid()) return false;
     out = db::ToDateText(date).toLatin1();
     return true;
@@ -497,14 +502,27 @@ bool HistoryHasPriceRow(const QString& historyFile) {
   return !forEachPriceLine(text, [](const QByteArray&, const Fields&) { return false; });
 }
 
+long HistoryPriceRows(const QString& historyFile) {
+  QByteArray text;
+  QString error;
+  if (!readHistoryText(historyFile, text, error)) return 0;
+  long rows = 0;
+  forEachPriceLine(text, [&rows](const QByteArray&, const Fields&) {
+    ++rows;
+    return true;
+  });
+  return rows;
+}
+
 RebuildResult RebuildStockDatabase(const QString& historyFile, const QString& localName, const QString& symbol,
                                    const Context& ctx, const RebuildSteps& steps) {
   RebuildResult result;
-  if (!HistoryHasPriceRow(historyFile)) {
+  const long priceRows = HistoryPriceRows(historyFile);
+  if (priceRows == 0) {
     result.failed = RebuildStage::History;
     return result;
   }
-  if (steps.beforeCreation) steps.beforeCreation();
+  if (steps.beforeCreation) steps.beforeCreation(priceRows);
 
   result.failed = RebuildStage::Creation;
   const QString path = StockDatabasePath(localName, ctx);

@@ -53,6 +53,9 @@ bool ImportCsvToDatabaseFile(const QString& historyFile, const QString& database
 // (seven fields, the first a date), read as the import reads it. An error page, binary junk or
 // a header alone holds none.
 bool HistoryHasPriceRow(const QString& historyFile);
+// The number of those lines: the rows that a database built from the file gets. 0 when there
+// is none or the file cannot be read.
+long HistoryPriceRows(const QString& historyFile);
 
 // The rebuild of one security's database from its downloaded history, the step every download
 // path takes after the real-time row has been added.
@@ -75,7 +78,8 @@ struct RebuildResult {
 // Called between the stages, so that each caller reports them its own way (the main program's
 // log line, the download server's Status events).
 struct RebuildSteps {
-  std::function<void()> beforeCreation;  // the history holds prices; the database is built next
+  // The history holds this many price rows (more than 0); the database is built next.
+  std::function<void(long priceRows)> beforeCreation;
   std::function<void()> beforeImport;    // the new database exists; the rows are imported next
 };
 

@@ -212,7 +212,7 @@ class TstDlServer : public QObject {
     QVERIFY2(requests.at(4).startsWith(QStringLiteral("/table.csv?s=^IDX&")), qPrintable(requests.at(4)));
 
     const QList<std::pair<QString, QString>> built{{"MMX", "M&M-X.BK"}, {"ABC", "ABC.BK"}, {"^IDX", "^IDX"}};
-    for (const auto& [local, symbol] : built) QCOMPARE(RowCount(database(local)), RecordCount(symbol) - 1);
+    for (const auto& [local, symbol] : built) QCOMPARE(RowCount(database(local)), RecordCount(symbol));
     QVERIFY(QFileInfo::exists(m_temp + "RealtimeQuoteTemp4.csv"));
     QVERIFY(QFileInfo::exists(m_temp + "MMX.CSV"));
   }
@@ -252,7 +252,7 @@ class TstDlServer : public QObject {
         << "empty field"
         << QStringList{Started("BAD", id),
                        Quote("BAD.BK", id),
-                       QStringLiteral("1|") + DownloadedText("BAD", "BAD.BK", 4) + QStringLiteral("|0"),
+                       QStringLiteral("1|") + DownloadedText("BAD", "BAD.BK", 3) + QStringLiteral("|0"),
                        Creating("BAD", id),
                        Importing("BAD", id),
                        QStringLiteral("Box| Vantrel Downloader ID [3]|16|Data type mismatch: the value \"\" of the "

@@ -351,6 +351,31 @@ class TstQuotes : public QObject {
     if (warned) QCOMPARE(boxes.shown().first().prompt, QStringLiteral("Error while convert date format!. "));
   }
 
+  // Today's row's date reads back as written, in the user's locale or in English, at either
+  // end of the 12-hour clock; texts of another form are no such date.
+  void realtimeRowDate_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QDateTime>("time");
+    for (const char* locale : {"C", "de_DE", "th_TH", "ru_RU", "ja_JP"})
+      for (const QTime clock : {QTime(0, 5), QTime(12, 30), QTime(23, 59)})
+        QTest::addRow("%s %s", locale, qPrintable(clock.toString())) << QString::fromLatin1(locale)
+                                                                       << QDateTime(QDate(2008, 12, 1), clock);
+  }
+  void realtimeRowDate() {
+    QFETCH(QString, locale);
+    QFETCH(QDateTime, time);
+    testsupport::TestEnv env;
+    const testsupport::DefaultLocale userLocale(locale);
+    platform::FixedClock clock(QDateTime(QDate(2008, 12, 2), QTime(12, 0)));
+    const QString text = marketdata::RealtimeRowDateText(time);
+    QCOMPARE(marketdata::ParseRealtimeRowDate(text), time);
+    QCOMPARE(marketdata::ParseRealtimeRowDate(QStringLiteral("01-Dec-08 ") + text.section(QLatin1Char(' '), 1)),
+             time);
+    for (const QString& other : {text + QStringLiteral("x"), text.left(text.size() - 3), QStringLiteral("2008-12-01"),
+                                 QStringLiteral("01-Foo-08 12:30 PM"), QStringLiteral("01-Dec-08 13:30 PM")})
+      QVERIFY2(!marketdata::ParseRealtimeRowDate(other).isValid(), qPrintable(other));
+  }
+
   void convertToLocalTime_data() {
     QTest::addColumn<QDateTime>("time");
     QTest::addColumn<int>("offset");

@@ -120,7 +120,7 @@ class TstRebuild : public QObject, fixture::DatabaseCase {
 
     testsupport::RecordingContext rec(m_ctx);
     const marketdata::RebuildResult result = marketdata::RebuildStockDatabase(
-        file, kName, kName, rec, {[&rec] { rec.note(QStringLiteral("creating")); }, {}});
+        file, kName, kName, rec, {[&rec](long) { rec.note(QStringLiteral("creating")); }, {}});
     QCOMPARE(result.failed, RebuildStage::History);
     QVERIFY(!result.replaced);
     QCOMPARE(rec.log(), QStringList());
@@ -134,9 +134,9 @@ class TstRebuild : public QObject, fixture::DatabaseCase {
     QTest::addColumn<QString>("downloaderId");
     QTest::addColumn<QStringList>("log");
     QTest::newRow("main program") << QString()
-                                  << QStringList{"creating", "importing", "progress: . . .conversing",
+                                  << QStringList{"creating 3 rows", "importing", "progress: . . .conversing",
                                                  "progress: . . .writing Yahoo name", "progress: "};
-    QTest::newRow("download server") << "4" << QStringList{"creating", "importing"};
+    QTest::newRow("download server") << "4" << QStringList{"creating 3 rows", "importing"};
   }
   void aGoodHistoryReplacesTheDatabase() {
     QFETCH(QString, downloaderId);
@@ -152,7 +152,8 @@ class TstRebuild : public QObject, fixture::DatabaseCase {
     rec.ctx().downloaderId = downloaderId;
     const marketdata::RebuildResult result = marketdata::RebuildStockDatabase(
         file, kName, QStringLiteral("ABC.BK"), rec,
-        {[&rec] { rec.note(QStringLiteral("creating")); }, [&rec] { rec.note(QStringLiteral("importing")); }});
+        {[&rec](long rows) { rec.note(QStringLiteral("creating %1 rows").arg(rows)); },
+         [&rec] { rec.note(QStringLiteral("importing")); }});
     QVERIFY(result.ok());
     QVERIFY(result.replaced);
     QCOMPARE(rec.log(), log);
@@ -229,7 +230,7 @@ class TstRebuild : public QObject, fixture::DatabaseCase {
     testsupport::RecordingContext rec(m_ctx);
     const marketdata::RebuildResult result =
         marketdata::RebuildStockDatabase(file, kName, kName, rec,
-                                         {[&rec] { rec.note(QStringLiteral("creating")); },
+                                         {[&rec](long) { rec.note(QStringLiteral("creating")); },
                                           [&] {
                                             rec.note(QStringLiteral("importing"));
                                             if (duringImport) hold();
