@@ -179,8 +179,16 @@ class TstDlServer : public QObject {
   }
 
   // A share with an escaped symbol, a plain entry and the index: every event in order, the
-  // addresses as sent, the databases, and the quote file of this downloader.
+  // addresses as sent, the databases, and the quote file of this downloader. Whatever the
+  // user's locale calls the month of today's row, every database gets it.
+  void run_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("as it is") << QString();
+    for (const char* locale : {"de_DE", "th_TH", "ru_RU", "ja_JP"}) QTest::newRow(locale) << QString::fromLatin1(locale);
+  }
   void run() {
+    QFETCH(QString, locale);
+    const testsupport::DefaultLocale userLocale(locale);
     RecordingSink sink;
     Downloader d(sink);
     QStringList items{Item("M&M-X.BK", "MMX"), Item("ABC.BK", "ABC"), Item("^IDX", "^IDX")};
