@@ -145,11 +145,11 @@ QString HistoryUrlTemplate(const QString& hostChoice) {
 }
 
 QString EscapeHistorySymbol(const QString& symbol, SymbolEscaping escaping) {
-  QString escaped = symbol;
-  escaped.replace(QLatin1Char('&'), QLatin1String("%26"));
-  escaped.replace(QLatin1Char('-'), QLatin1String("%2D"));
-  if (escaping == SymbolEscaping::SingleSecurity) escaped.replace(QLatin1Char('^'), QLatin1String("%5E"));
-  return escaped;
+  // Every character that a query value cannot carry as it is gets percent-encoded, so that the
+  // service reads exactly the symbol ("#" would cut the address, "+" read as a blank, "%41" as
+  // "A"). "-" is always encoded; "^" only by the single-security download.
+  const QByteArray keep = escaping == SymbolEscaping::DownloadRun ? QByteArrayLiteral("^") : QByteArray();
+  return QString::fromLatin1(QUrl::toPercentEncoding(symbol, keep, QByteArrayLiteral("-")));
 }
 
 QString HistoryUrl(const QString& urlTemplate, const QString& symbol, SymbolEscaping escaping) {

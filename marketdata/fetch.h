@@ -33,8 +33,9 @@ inline constexpr const char* kSymbolPlaceholder = "XXXXXXXXXX";
 // placeholder, the day range and the tail.
 QString HistoryUrlTemplate(const QString& hostChoice);
 
-// How a symbol is escaped in a history address: a download run escapes "&" and "-", the
-// single-security download also "^".
+// How a symbol is escaped in a history address: percent-encoded like a query value ("&", "#",
+// "+", "%", "=", "?", blanks ...), with "-" encoded too; a download run keeps "^" as it is, the
+// single-security download encodes it.
 enum class SymbolEscaping { DownloadRun, SingleSecurity };
 QString EscapeHistorySymbol(const QString& symbol, SymbolEscaping escaping);
 // The template with every placeholder replaced by the trimmed, escaped symbol.

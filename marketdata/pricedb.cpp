@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "marketdata/db.h"
+#include "marketdata/quotes.h"
 #include "platform/clock.h"
 #include "platform/format.h"
 #include "platform/localname.h"
@@ -113,7 +114,11 @@ class DateReader {
       if (digits) return storedDay(y, m, d, out);
     }
     if (const std::optional<bool> day = dayMonthYear(text, out)) return *day;
-    const QDateTime date = platform::ParseDate(QString::fromUtf8(text.data(), text.size()));
+    // Today's row is read in the form the real-time step writes it, whatever the user's locale
+    // calls the month; any other form goes to the general date reader.
+    const QString field = QString::fromUtf8(text.data(), text.size());
+    QDateTime date = ParseRealtimeRowDate(field);
+    if (!date.isValid()) date = platform::ParseDate(field);
     if (!date.isValid()) return false;
     out = db::ToDateText(date).toLatin1();
     return true;
@@ -497,14 +502,27 @@ bool HistoryHasPriceRow(const QString& historyFile) {
   return !forEachPriceLine(text, [](const QByteArray&, const Fields&) { return false; });
 }
 
+long HistoryPriceRows(const QString& historyFile) {
+  QByteArray text;
+  QString error;
+  if (!readHistoryText(historyFile, text, error)) return 0;
+  long rows = 0;
+  forEachPriceLine(text, [&rows](const QByteArray&, const Fields&) {
+    ++rows;
+    return true;
+  });
+  return rows;
+}
+
 RebuildResult RebuildStockDatabase(const QString& historyFile, const QString& localName, const QString& symbol,
                                    const Context& ctx, const RebuildSteps& steps) {
   RebuildResult result;
-  if (!HistoryHasPriceRow(historyFile)) {
+  const long priceRows = HistoryPriceRows(historyFile);
+  if (priceRows == 0) {
     result.failed = RebuildStage::History;
     return result;
   }
-  if (steps.beforeCreation) steps.beforeCreation();
+  if (steps.beforeCreation) steps.beforeCreation(priceRows);
 
   result.failed = RebuildStage::Creation;
   const QString path = StockDatabasePath(localName, ctx);
@@ -517,13 +535,15 @@ RebuildResult RebuildStockDatabase(const QString& historyFile, const QString& lo
     db::Connection old;
     if (!lockOldFile(old, path, ctx)) return result;
   }
+  // A complete old database is never given up for the part of a history that imported.
+  const bool hadDatabase = QFileInfo::exists(path);
   const QString newPath = RebuildFilePath(path);
   if (!createNewFile(newPath, ctx, TableWrite::NewFileLazy)) return result;
   if (steps.beforeImport) steps.beforeImport();
 
   long rows = 0;
   const bool imported = importHistory(historyFile, newPath, symbol, ctx, true, rows);
-  if (!imported && rows == 0) {
+  if (!imported && (rows == 0 || hadDatabase)) {
     DeleteDatabaseFiles(newPath);
     result.failed = RebuildStage::Import;
     return result;

@@ -53,6 +53,9 @@ bool ImportCsvToDatabaseFile(const QString& historyFile, const QString& database
 // (seven fields, the first a date), read as the import reads it. An error page, binary junk or
 // a header alone holds none.
 bool HistoryHasPriceRow(const QString& historyFile);
+// The number of those lines: the rows that a database built from the file gets. 0 when there
+// is none or the file cannot be read.
+long HistoryPriceRows(const QString& historyFile);
 
 // The rebuild of one security's database from its downloaded history, the step every download
 // path takes after the real-time row has been added.
@@ -65,8 +68,9 @@ enum class RebuildStage {
 
 struct RebuildResult {
   RebuildStage failed = RebuildStage::None;
-  // True when the database file now is the new one: after a full import, and after an import
-  // that failed part-way but kept at least one price row (the rows before the failing one).
+  // True when the database file now is the new one: after a full import, and, where there was
+  // no database yet, after an import that failed part-way but kept at least one price row (the
+  // rows before the failing one).
   bool replaced = false;
   bool ok() const { return failed == RebuildStage::None; }
 };
@@ -74,17 +78,18 @@ struct RebuildResult {
 // Called between the stages, so that each caller reports them its own way (the main program's
 // log line, the download server's Status events).
 struct RebuildSteps {
-  std::function<void()> beforeCreation;  // the history holds prices; the database is built next
+  // The history holds this many price rows (more than 0); the database is built next.
+  std::function<void(long priceRows)> beforeCreation;
   std::function<void()> beforeImport;    // the new database exists; the rows are imported next
 };
 
 // Checks the history (RebuildStage::History when it holds no price row), creates the new
 // database beside the old one under RebuildFilePath() (a file left there by an earlier run is
 // removed first), imports the history into it, and renames it over the old file when the import
-// succeeded or kept at least one price row. Before renaming, the old file must be free: a file
-// held elsewhere fails as the creation fails and stays as it is. In every other case the old
-// file stays byte for byte and the new one is removed. The messages are those of the creation
-// and import procedures.
+// succeeded, or when it kept at least one price row and there was no database yet. Before
+// renaming, the old file must be free: a file held elsewhere fails as the creation fails and
+// stays as it is. In every other case the old file stays byte for byte and the new one is
+// removed. The messages are those of the creation and import procedures.
 RebuildResult RebuildStockDatabase(const QString& historyFile, const QString& localName, const QString& symbol,
                                    const Context& ctx, const RebuildSteps& steps = {});
 

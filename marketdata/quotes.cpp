@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <atomic>
@@ -178,7 +179,7 @@ bool AddRealtimeRow(const QString& historyPath, const QString& symbol, const QSt
   const QDateTime local =
       ConvertToLocalTime(QDateTime(quoteDay, *tradeTime), kExchangeOffsetHours, ctx.timeZoneHours);
 
-  const QString row = platform::FormatDate(local, QStringLiteral("DD-MMM-YY HH:MM AM/PM")) + QLatin1Char(',') +
+  const QString row = RealtimeRowDateText(local) + QLatin1Char(',') +
                       fields.at(5) + QLatin1Char(',') + fields.at(6) + QLatin1Char(',') + fields.at(7) +
                       QLatin1Char(',') + fields.at(1) + QLatin1Char(',') + fields.at(8) + QLatin1Char(',') +
                       fields.at(1) + QLatin1Char('\n');
@@ -209,6 +210,32 @@ LocaleCalendar SetLocaleCalendar(LocaleCalendar calendar) { return g_calendar.ex
 
 int LocaleYear(const QDate& date) {
   return g_calendar.load() == LocaleCalendar::BuddhistEra ? date.year() + kBuddhistEraOffset : date.year();
+}
+
+QString RealtimeRowDateText(const QDateTime& local) {
+  return platform::FormatDate(local, QStringLiteral("DD-MMM-YY HH:MM AM/PM"));
+}
+
+QDateTime ParseRealtimeRowDate(const QString& text) {
+  // The month part is whatever stands between the day and the year: a locale may write its
+  // abbreviation with dots, digits or letters of any script.
+  static const QRegularExpression re(QStringLiteral("^(\\d{2})-(.+)-(\\d{2}) (\\d{2}):(\\d{2}) ([AP]M)$"));
+  const QRegularExpressionMatch m = re.match(text.trimmed());
+  if (!m.hasMatch()) return {};
+  const QString name = m.captured(2);
+  int month = 0;
+  const QLocale user;
+  for (int i = 1; i <= 12 && month == 0; ++i)
+    if (name.compare(user.monthName(i, QLocale::ShortFormat), Qt::CaseInsensitive) == 0) month = i;
+  for (int i = 1; i <= 12 && month == 0; ++i)
+    if (name.compare(QLatin1String(kMonthAbbreviations[i - 1]), Qt::CaseInsensitive) == 0) month = i;
+  int hour = m.captured(4).toInt();
+  if (month == 0 || hour < 1 || hour > 12) return {};
+  hour = hour % 12 + (m.captured(6) == QLatin1String("PM") ? 12 : 0);
+  const QDate day(platform::ExpandTwoDigitYear(m.captured(3).toInt()), month, m.captured(1).toInt());
+  const QTime clock(hour, m.captured(5).toInt());
+  if (!day.isValid() || !clock.isValid()) return {};
+  return QDateTime(day, clock);
 }
 
 QString RealtimeQuoteFileName(const QString& downloaderId) {

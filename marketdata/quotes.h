@@ -35,6 +35,14 @@ QString RealtimeQuoteFileName(const QString& downloaderId = QString());
 long AddRealtimeQuoteToCsv(const QString& historyPath, const QString& symbol, const QString& tempFolder,
                            const Context& ctx);
 
+// The date and time of today's row as the real-time step writes it: "DD-MMM-YY HH:MM AM/PM",
+// with the month abbreviation of the user's locale ("14-Mar-08 09:00 PM").
+QString RealtimeRowDateText(const QDateTime& local);
+// Reads a text in that form, with the month abbreviation of the user's locale or the English
+// one, whatever letters or signs the locale writes it with ("14-มี.ค.-08 09:00 PM",
+// "14-3月-08 09:00 PM"); invalid when the text has another form.
+QDateTime ParseRealtimeRowDate(const QString& text);
+
 // Month/day/year ("3/14/2008" with "/") becomes day/month abbreviation/year ("14/Mar/2008").
 // A text that is not three parts with a month of 1 to 12 shows "Error while convert date
 // format!. " and gives "". A month part that is not a number (also one beyond any whole

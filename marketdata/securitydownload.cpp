@@ -27,15 +27,15 @@ SecurityDownloadResult DownloadSecurity(const QString& historyUrl, const QString
     result.failed = SecurityStage::Fetch;
     return result;
   }
-  result.recordCount = AddRealtimeQuoteToCsv(history, symbol, platform::WithSlash(runFolder), ctx);
-  if (result.recordCount <= 0) {
+  if (AddRealtimeQuoteToCsv(history, symbol, platform::WithSlash(runFolder), ctx) <= 0) {
     result.failed = SecurityStage::Realtime;
     return result;
   }
 
   RebuildSteps rebuildSteps;
-  rebuildSteps.beforeCreation = [&] {
+  rebuildSteps.beforeCreation = [&](long priceRows) {
     result.accepted = true;
+    result.recordCount = priceRows;
     if (steps.accepted) steps.accepted(result.recordCount);
   };
   rebuildSteps.beforeImport = steps.beforeImport;

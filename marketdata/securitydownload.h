@@ -21,7 +21,8 @@ enum class SecurityStage {
 
 struct SecurityDownloadResult {
   SecurityStage failed = SecurityStage::None;
-  // The real-time step's count, the figure of the success line; 0 when it gave none.
+  // The price rows of the history, today's row included: the rows the new database gets and
+  // the figure of the success line. 0 until the history was accepted.
   long recordCount = 0;
   // The history was accepted (the success line's moment): Creation and Import failures come
   // after it, so such a security counts as downloaded and as failed.
@@ -33,7 +34,8 @@ struct SecurityDownloadResult {
 
 // Called as the steps go, so that callers can report each one when it happens.
 struct SecurityDownloadSteps {
-  std::function<void(long recordCount)> accepted;  // the history holds prices; the database is built next
+  // The history holds recordCount price rows; the database is built next.
+  std::function<void(long recordCount)> accepted;
   std::function<void()> beforeImport;              // the new database exists; the rows are imported next
 };
 

@@ -23,6 +23,12 @@ TestEnv::TestEnv() {
   mdlGlobal::InitGlobals();
 }
 
+DefaultLocale::DefaultLocale(const QString& name) {
+  if (!name.isEmpty()) QLocale::setDefault(QLocale(name));
+}
+
+DefaultLocale::~DefaultLocale() { QLocale::setDefault(QLocale::c()); }
+
 TestEnv::~TestEnv() {
   if (m_hadRegistryEnv)
     qputenv("VANTREL_REGISTRY_FILE", m_prevRegistryEnv);

@@ -31,6 +31,16 @@ class PermissionsBind {
   unsigned m_effective = 0;
 };
 
+// While alive, the user's locale (Qt's default locale) is the named one ("de_DE", "th_TH");
+// an empty name leaves it as it is. The C locale, as TestEnv pins it, afterwards.
+class DefaultLocale {
+ public:
+  explicit DefaultLocale(const QString& name);
+  ~DefaultLocale();
+  DefaultLocale(const DefaultLocale&) = delete;
+  DefaultLocale& operator=(const DefaultLocale&) = delete;
+};
+
 class TestEnv {
  public:
   TestEnv();

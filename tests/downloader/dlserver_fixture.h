@@ -24,11 +24,10 @@ inline const QDateTime kNow(QDate(2008, 3, 14), QTime(23, 0));
 // The first day that the day range of kNow asks for.
 inline const QDate kRangeStart(2006, 9, 21);
 
-// The count the real-time step returns for a symbol of the sample service: the history's line
-// feeds plus the inserted row.
+// The rows a download stores for a symbol of the sample service: the history's rows (its line
+// feeds, less the header's) and today's row.
 inline long RecordCount(const QString& symbol) {
-  return long(samplequotes::SampleQuoteServer::HistoryCsv(symbol, kRangeStart, kTradingDay.addDays(-1)).count('\n')) +
-         1;
+  return long(samplequotes::SampleQuoteServer::HistoryCsv(symbol, kRangeStart, kTradingDay.addDays(-1)).count('\n'));
 }
 
 // The expected Status 1 text.

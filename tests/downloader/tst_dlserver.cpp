@@ -179,8 +179,16 @@ class TstDlServer : public QObject {
   }
 
   // A share with an escaped symbol, a plain entry and the index: every event in order, the
-  // addresses as sent, the databases, and the quote file of this downloader.
+  // addresses as sent, the databases, and the quote file of this downloader. Whatever the
+  // user's locale calls the month of today's row, every database gets it.
+  void run_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("as it is") << QString();
+    for (const char* locale : {"de_DE", "th_TH", "ru_RU", "ja_JP"}) QTest::newRow(locale) << QString::fromLatin1(locale);
+  }
   void run() {
+    QFETCH(QString, locale);
+    const testsupport::DefaultLocale userLocale(locale);
     RecordingSink sink;
     Downloader d(sink);
     QStringList items{Item("M&M-X.BK", "MMX"), Item("ABC.BK", "ABC"), Item("^IDX", "^IDX")};
@@ -212,7 +220,7 @@ class TstDlServer : public QObject {
     QVERIFY2(requests.at(4).startsWith(QStringLiteral("/table.csv?s=^IDX&")), qPrintable(requests.at(4)));
 
     const QList<std::pair<QString, QString>> built{{"MMX", "M&M-X.BK"}, {"ABC", "ABC.BK"}, {"^IDX", "^IDX"}};
-    for (const auto& [local, symbol] : built) QCOMPARE(RowCount(database(local)), RecordCount(symbol) - 1);
+    for (const auto& [local, symbol] : built) QCOMPARE(RowCount(database(local)), RecordCount(symbol));
     QVERIFY(QFileInfo::exists(m_temp + "RealtimeQuoteTemp4.csv"));
     QVERIFY(QFileInfo::exists(m_temp + "MMX.CSV"));
   }
@@ -252,7 +260,7 @@ class TstDlServer : public QObject {
         << "empty field"
         << QStringList{Started("BAD", id),
                        Quote("BAD.BK", id),
-                       QStringLiteral("1|") + DownloadedText("BAD", "BAD.BK", 4) + QStringLiteral("|0"),
+                       QStringLiteral("1|") + DownloadedText("BAD", "BAD.BK", 3) + QStringLiteral("|0"),
                        Creating("BAD", id),
                        Importing("BAD", id),
                        QStringLiteral("Box| Vantrel Downloader ID [3]|16|Data type mismatch: the value \"\" of the "

@@ -106,6 +106,8 @@ class TstDownloadRun : public QObject {
   }
 
   void wholeRun();
+  void wholeRunInEveryLocale_data();
+  void wholeRunInEveryLocale();
   void stopDuringASecurity_data();
   void stopDuringASecurity();
   void runTimeErrorsEndTheRun_data();
@@ -206,13 +208,13 @@ void TstDownloadRun::wholeRun() {
 
   // The log, line by line.
   const int rows = HistoryRows();
-  const int withQuote = rows + 2;  // line feeds: the header's, one per row, today's row
+  const int withQuote = rows + 1;  // the rows stored: the history's and today's
   QCOMPARE(
       LogLines(data),
       (QStringList{kStartLine, QStringLiteral("Temp folder is ") + kRunFolder, Success("^SAMPLE", "^SAMPLE", withQuote),
                    Success("ALPHA", "ALPHA.BK", withQuote), "GHOST\t(GHOST.BK) <===Data Download Error",
                    Success("NAQ", "NAQ.BK", withQuote - 1), "EMPTY\t(EMPTY.BK) <===Unknown Yahoo Download Error.",
-                   "ERR\t(ERR.BK) <===Data Download Error", Success("BIGVOL", "BIGVOL.BK", 4),
+                   "ERR\t(ERR.BK) <===Data Download Error", Success("BIGVOL", "BIGVOL.BK", 3),
                    "BIGVOL\t(BIGVOL.BK) <===Unable import CSV data to database format.",
                    Success("LOCKED", "LOCKED.BK", withQuote), "LOCKED\t(LOCKED.BK) <===Unable create local database.",
                    Success("^Sample", "^SAMPLEX", withQuote), "Elapsed time: 00:00:00",
@@ -267,6 +269,36 @@ void TstDownloadRun::wholeRun() {
   QVERIFY(!w.mDownloadLog.isOpen());
 }
 
+// Today's row carries the month as the user's locale writes it. Whatever the locale, every
+// database gets it as its newest row, and the log counts the rows stored.
+void TstDownloadRun::wholeRunInEveryLocale_data() {
+  QTest::addColumn<QString>("locale");
+  for (const char* locale : {"en_US", "de_DE", "th_TH", "ru_RU", "ja_JP"})
+    QTest::newRow(locale) << QString::fromLatin1(locale);
+}
+
+void TstDownloadRun::wholeRunInEveryLocale() {
+  QFETCH(QString, locale);
+  testsupport::MainWindowFixture f;
+  const testsupport::DefaultLocale userLocale(locale);
+  platform::FixedClock clock(kNow);
+  const QString data = f.env.dataFolder();
+  f.loadList(Entry("^SAMPLE", "^SAMPLE", true) + Entry("ALPHA.BK", "ALPHA", true));
+  f.boxes.answer(vbOK);
+  f.w->cmdImportYahoo_Click();
+
+  QCOMPARE(f.prompts(), QStringList{kStartQuestion});
+  const int rows = HistoryRows() + 1;
+  QCOMPARE(LogLines(data).mid(2),
+           (QStringList{Success("^SAMPLE", "^SAMPLE", rows), Success("ALPHA", "ALPHA.BK", rows),
+                        "Elapsed time: 00:00:00", "Total downloaded: 2, Error found: 0 record(s)"}));
+  for (const char* name : {"^SAMPLE", "ALPHA"}) {
+    const DbState s = ReadDb(data + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".MDB"));
+    QCOMPARE(s.rows, rows);
+    QCOMPARE(s.newest, QDateTime(kNow.date(), QTime(21, 0)));
+  }
+}
+
 // The user asks to stop while a security is being fetched from a slow service: that security
 // is finished and logged, no further one is asked for, and the log ends with its totals. A
 // stop the user cancels leaves the run going.
@@ -276,7 +308,7 @@ void TstDownloadRun::stopDuringASecurity_data() {
   QTest::addColumn<QString>("countLabel");
   QTest::addColumn<int>("answer");  // to the stop question
   QTest::addColumn<bool>("hiSpeedBoxMeanwhile");  // ticks made during the run enable the ticked hi-speed box
-  const int n = HistoryRows() + 2;
+  const int n = HistoryRows() + 1;
   const QStringList all{Success("^IDX", "^IDX", n),
                         Success("A", "A.BK", n),
                         Success("B", "B.BK", n),
@@ -355,7 +387,7 @@ void TstDownloadRun::runTimeErrorsEndTheRun_data() {
   QTest::addColumn<QStringList>("log");
   QTest::addColumn<QString>("message");  // the start of the box's text
   const QString folderLine = QStringLiteral("Temp folder is ") + kRunFolder;
-  const int n = HistoryRows() + 2;
+  const int n = HistoryRows() + 1;
   // Two runs started within the same second meet the same temporary folder.
   QTest::newRow("temporary folder exists")
       << "second run" << QStringList{kStartLine, folderLine} << "Cannot create the temporary folder";

@@ -88,6 +88,8 @@ class TstFetch : public QObject {
                                          << h1 + "/table.csv?s=%5EMKT&a=";
     QTest::newRow("all three escaped") << h1 << "M&M-X^" << SymbolEscaping::SingleSecurity
                                        << h1 + "/table.csv?s=M%26M%2DX%5E&a=";
+    QTest::newRow("query characters encoded") << h1 << "A B#+%=?" << SymbolEscaping::DownloadRun
+                                              << h1 + "/table.csv?s=A%20B%23%2B%25%3D%3F&a=";
   }
   void historyAddress() {
     QFETCH(QString, hostChoice);
@@ -168,6 +170,31 @@ class TstFetch : public QObject {
     QCOMPARE(testsupport::ReadFile(file),
              samplequotes::SampleQuoteServer::HistoryCsv("AB-C&D", QDate(2006, 9, 19), QDate(2008, 3, 12)));
     QVERIFY(boxes.shown().isEmpty());
+  }
+
+  // The service reads back exactly the symbol of the entry from a history address, whatever
+  // characters it holds, and sends that security's history with the whole day range.
+  void historyAddressNamesTheSymbol_data() {
+    QTest::addColumn<QString>("symbol");
+    QTest::addColumn<SymbolEscaping>("escaping");
+    for (const char* symbol : {"A#B", "A+B", "A%41", "A&B-C", "A=B", "A?B", "A B", "^MKT"}) {
+      QTest::addRow("%s in a run", symbol) << QString::fromLatin1(symbol) << SymbolEscaping::DownloadRun;
+      QTest::addRow("%s alone", symbol) << QString::fromLatin1(symbol) << SymbolEscaping::SingleSecurity;
+    }
+  }
+  void historyAddressNamesTheSymbol() {
+    QFETCH(QString, symbol);
+    QFETCH(SymbolEscaping, escaping);
+    testsupport::TestEnv env;
+    platform::FixedClock clock(QDateTime(QDate(2008, 3, 12), QTime(10, 0)));
+    qputenv("VANTREL_HISTORY_HOSTS", m_server.hostAndPort().toUtf8());
+    const QString urlTemplate = marketdata::HistoryUrlTemplate(QString());
+    qunsetenv("VANTREL_HISTORY_HOSTS");
+    const QString file = env.dataFolder() + "/X.CSV";
+    QVERIFY(marketdata::GetYahooFileFromInternet(marketdata::HistoryUrl(urlTemplate, symbol, escaping), file, false,
+                                                 false, context()));
+    QCOMPARE(testsupport::ReadFile(file),
+             samplequotes::SampleQuoteServer::HistoryCsv(symbol, QDate(2006, 9, 19), QDate(2008, 3, 12)));
   }
 
   void fetchOutcome_data() {

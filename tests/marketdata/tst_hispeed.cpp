@@ -55,7 +55,7 @@ QByteArray ListBytes(int ticked) {
 QString SuccessLine(int i) {
   const QString symbol = Symbol(i);
   const long count =
-      long(samplequotes::SampleQuoteServer::HistoryCsv(symbol, kRangeStart, kNow.date().addDays(-1)).count('\n')) + 1;
+      long(samplequotes::SampleQuoteServer::HistoryCsv(symbol, kRangeStart, kNow.date().addDays(-1)).count('\n'));
   return Local(i) + QStringLiteral("\t(") + symbol + QLatin1Char(')') + QString(15 - symbol.size(), QLatin1Char(' ')) +
          QString::number(count) + QStringLiteral(" record(s).");
 }

@@ -1,5 +1,6 @@
 // Today's real-time row in a downloaded history, and the date and time-zone procedures
 // behind it, with the quote served by the local sample quote service.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
@@ -304,6 +305,57 @@ class TstQuotes : public QObject {
     QVERIFY(written.endsWith("\r\n"));
   }
 
+  // Without a set trading day the sample service quotes the last close that has happened by
+  // its clock, and its histories end the day before, as a real service's do: the real-time
+  // step adds one row for that close, never a second bar beside the history's newest day.
+  void sampleServiceQuotesTheLastClose_data() {
+    QTest::addColumn<QDateTime>("utcNow");
+    QTest::addColumn<int>("userHoursEast");  // the user's zone; the user's clock shows that moment
+    QTest::addColumn<QDate>("newestHistoryDay");
+    QTest::addColumn<QDateTime>("todaysRow");  // in the user's local time
+    const auto utc = [](int day, int hour, int minute) {
+      return QDateTime(QDate(2008, 3, day), QTime(hour, minute), Qt::UTC);
+    };
+    const auto local = [](int day, int hour) { return QDateTime(QDate(2008, 3, day), QTime(hour, 0)); };
+    // Friday 14 March 2008: the exchange closes at 21:00 UTC.
+    QTest::newRow("Friday before the close") << utc(14, 15, 0) << 0 << QDate(2008, 3, 12) << local(13, 21);
+    QTest::newRow("Friday after the close") << utc(14, 21, 30) << 0 << QDate(2008, 3, 13) << local(14, 21);
+    QTest::newRow("Saturday") << utc(15, 10, 0) << 0 << QDate(2008, 3, 13) << local(14, 21);
+    QTest::newRow("before the close, east of UTC") << utc(14, 20, 30) << 7 << QDate(2008, 3, 12) << local(14, 4);
+    QTest::newRow("Monday morning, east of UTC") << utc(17, 3, 0) << 7 << QDate(2008, 3, 13) << local(15, 4);
+  }
+  void sampleServiceQuotesTheLastClose() {
+    QFETCH(QDateTime, utcNow);
+    QFETCH(int, userHoursEast);
+    QFETCH(QDate, newestHistoryDay);
+    QFETCH(QDateTime, todaysRow);
+    samplequotes::SampleQuoteServer demo;
+    QVERIFY(demo.start() > 0);
+    demo.setClock([utcNow] { return utcNow; });
+    qputenv("VANTREL_QUOTE_HOST", demo.hostAndPort().toUtf8());
+    const auto restoreHost = qScopeGuard([this] { qputenv("VANTREL_QUOTE_HOST", m_server.hostAndPort().toUtf8()); });
+    testsupport::TestEnv env;
+    platform::MsgBoxScript boxes;
+    const QDateTime userNow = utcNow.addSecs(userHoursEast * 3600);
+    platform::FixedClock clock(QDateTime(userNow.date(), userNow.time()));
+    marketdata::Context ctx = context();
+    ctx.timeZoneHours = -userHoursEast;
+
+    const QString temp = env.dataFolder() + "/$Temp$/";
+    QVERIFY(QDir().mkpath(temp));
+    const QString file = temp + "ABC.CSV";
+    const QString url = marketdata::HistoryUrl(demo.baseUrl() + "/table.csv?s=XXXXXXXXXX" +
+                                                   marketdata::GetURLDayRange() + "&g=d&ignore=.csv",
+                                               QStringLiteral("ABC"), marketdata::SymbolEscaping::DownloadRun);
+    QVERIFY(marketdata::GetYahooFileFromInternet(url, file, false, false, ctx));
+    QVERIFY(marketdata::AddRealtimeQuoteToCsv(file, QStringLiteral("ABC"), temp, ctx) > 0);
+    QVERIFY(boxes.shown().isEmpty());
+    const QList<QByteArray> lines = testsupport::ReadFile(file).split('\n');
+    QVERIFY(lines.size() > 3);
+    QCOMPARE(marketdata::ParseRealtimeRowDate(QString::fromLatin1(lines[1].split(',')[0])), todaysRow);
+    QCOMPARE(QDate::fromString(QString::fromLatin1(lines[2].split(',')[0]), Qt::ISODate), newestHistoryDay);
+  }
+
   void convertDateFormat_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("separator");
@@ -349,6 +401,31 @@ class TstQuotes : public QObject {
     QCOMPARE(!error.isEmpty(), runtimeError);
     QCOMPARE(boxes.shown().size(), warned ? 1 : 0);
     if (warned) QCOMPARE(boxes.shown().first().prompt, QStringLiteral("Error while convert date format!. "));
+  }
+
+  // Today's row's date reads back as written, in the user's locale or in English, at either
+  // end of the 12-hour clock; texts of another form are no such date.
+  void realtimeRowDate_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QDateTime>("time");
+    for (const char* locale : {"C", "de_DE", "th_TH", "ru_RU", "ja_JP"})
+      for (const QTime clock : {QTime(0, 5), QTime(12, 30), QTime(23, 59)})
+        QTest::addRow("%s %s", locale, qPrintable(clock.toString())) << QString::fromLatin1(locale)
+                                                                       << QDateTime(QDate(2008, 12, 1), clock);
+  }
+  void realtimeRowDate() {
+    QFETCH(QString, locale);
+    QFETCH(QDateTime, time);
+    testsupport::TestEnv env;
+    const testsupport::DefaultLocale userLocale(locale);
+    platform::FixedClock clock(QDateTime(QDate(2008, 12, 2), QTime(12, 0)));
+    const QString text = marketdata::RealtimeRowDateText(time);
+    QCOMPARE(marketdata::ParseRealtimeRowDate(text), time);
+    QCOMPARE(marketdata::ParseRealtimeRowDate(QStringLiteral("01-Dec-08 ") + text.section(QLatin1Char(' '), 1)),
+             time);
+    for (const QString& other : {text + QStringLiteral("x"), text.left(text.size() - 3), QStringLiteral("2008-12-01"),
+                                 QStringLiteral("01-Foo-08 12:30 PM"), QStringLiteral("01-Dec-08 13:30 PM")})
+      QVERIFY2(!marketdata::ParseRealtimeRowDate(other).isValid(), qPrintable(other));
   }
 
   void convertToLocalTime_data() {

@@ -120,7 +120,7 @@ class TstRebuild : public QObject, fixture::DatabaseCase {
 
     testsupport::RecordingContext rec(m_ctx);
     const marketdata::RebuildResult result = marketdata::RebuildStockDatabase(
-        file, kName, kName, rec, {[&rec] { rec.note(QStringLiteral("creating")); }, {}});
+        file, kName, kName, rec, {[&rec](long) { rec.note(QStringLiteral("creating")); }, {}});
     QCOMPARE(result.failed, RebuildStage::History);
     QVERIFY(!result.replaced);
     QCOMPARE(rec.log(), QStringList());
@@ -134,9 +134,9 @@ class TstRebuild : public QObject, fixture::DatabaseCase {
     QTest::addColumn<QString>("downloaderId");
     QTest::addColumn<QStringList>("log");
     QTest::newRow("main program") << QString()
-                                  << QStringList{"creating", "importing", "progress: . . .conversing",
+                                  << QStringList{"creating 3 rows", "importing", "progress: . . .conversing",
                                                  "progress: . . .writing Yahoo name", "progress: "};
-    QTest::newRow("download server") << "4" << QStringList{"creating", "importing"};
+    QTest::newRow("download server") << "4" << QStringList{"creating 3 rows", "importing"};
   }
   void aGoodHistoryReplacesTheDatabase() {
     QFETCH(QString, downloaderId);
@@ -152,7 +152,8 @@ class TstRebuild : public QObject, fixture::DatabaseCase {
     rec.ctx().downloaderId = downloaderId;
     const marketdata::RebuildResult result = marketdata::RebuildStockDatabase(
         file, kName, QStringLiteral("ABC.BK"), rec,
-        {[&rec] { rec.note(QStringLiteral("creating")); }, [&rec] { rec.note(QStringLiteral("importing")); }});
+        {[&rec](long rows) { rec.note(QStringLiteral("creating %1 rows").arg(rows)); },
+         [&rec] { rec.note(QStringLiteral("importing")); }});
     QVERIFY(result.ok());
     QVERIFY(result.replaced);
     QCOMPARE(rec.log(), log);
@@ -163,22 +164,29 @@ class TstRebuild : public QObject, fixture::DatabaseCase {
     QVERIFY(m_box->shown().isEmpty());
   }
 
-  // An import that fails at its first row leaves the old file byte for byte; one that fails
-  // later replaces it with the rows before the failing one, and still reports the failure.
+  // A failing import never replaces a database that was there: the old file stays byte for
+  // byte. Where there was none yet, the rows before the failing one make the new database.
+  // Either way the failure is reported.
   void aFailingImport_data() {
     QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<bool>("oldDatabase");
     QTest::addColumn<bool>("replaced");
     QTest::addColumn<QString>("contents");  // empty: the seeded file
     const QString bad = QStringLiteral("2008-03-12,1,2,,4,5,6");
-    QTest::newRow("first row") << QStringList{bad, fixture::Row("2008-03-11", 8, 100)} << false << QString();
-    QTest::newRow("third row") << QStringList{fixture::Row("2008-03-14", 10, 100), fixture::Row("2008-03-13", 9, 100),
-                                              bad}
-                               << true << "1 2008-03-14 00:00:00 10|2 2008-03-13 00:00:00 9";
+    const QStringList atFirst{bad, fixture::Row("2008-03-11", 8, 100)};
+    const QStringList atThird{fixture::Row("2008-03-14", 10, 100), fixture::Row("2008-03-13", 9, 100), bad};
+    QTest::newRow("first row") << atFirst << true << false << QString();
+    QTest::newRow("third row") << atThird << true << false << QString();
+    QTest::newRow("first row, no database yet") << atFirst << false << false << "missing";
+    QTest::newRow("third row, no database yet")
+        << atThird << false << true << "1 2008-03-14 00:00:00 10|2 2008-03-13 00:00:00 9";
   }
   void aFailingImport() {
     QFETCH(QStringList, rows);
+    QFETCH(bool, oldDatabase);
     QFETCH(bool, replaced);
     QFETCH(QString, contents);
+    if (!oldDatabase) QVERIFY(QFile::remove(m_path));
     const QString file = m_env->writeFile(QStringLiteral("data/h.csv"), fixture::History(rows));
     const marketdata::RebuildResult result = marketdata::RebuildStockDatabase(file, kName, kName, m_ctx);
     QCOMPARE(result.failed, RebuildStage::Import);
@@ -222,7 +230,7 @@ class TstRebuild : public QObject, fixture::DatabaseCase {
     testsupport::RecordingContext rec(m_ctx);
     const marketdata::RebuildResult result =
         marketdata::RebuildStockDatabase(file, kName, kName, rec,
-                                         {[&rec] { rec.note(QStringLiteral("creating")); },
+                                         {[&rec](long) { rec.note(QStringLiteral("creating")); },
                                           [&] {
                                             rec.note(QStringLiteral("importing"));
                                             if (duringImport) hold();

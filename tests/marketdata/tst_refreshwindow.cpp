@@ -86,6 +86,13 @@ class TstRefreshWindow : public QObject {
     QTest::newRow("index name with ^: escaped, index line refreshed") << "^MKT"
                                                                       << "^MKT" << Fault::None << "/table.csv?s=%5EMKT"
                                                                       << "";
+    // The local name alone decides whether the index line is computed again.
+    QTest::newRow("symbol with ^, local name without") << "^MKT"
+                                                       << "MKT" << Fault::None << "/table.csv?s=%5EMKT"
+                                                       << "";
+    QTest::newRow("local name with ^, symbol without") << "MKT"
+                                                       << "^MKT" << Fault::None << "/table.csv?s=MKT"
+                                                       << "";
     QTest::newRow("fetch fails: the old database stays") << "S1.BK"
                                                          << "S1" << Fault::EmptyReply << "/table.csv?s=S1.BK"
                                                          << "Download of 'S1.BK' failed: Unknown Yahoo Download Error.";
@@ -113,6 +120,7 @@ class TstRefreshWindow : public QObject {
       m_server.setFault(fault, Endpoint::History);
     }
     const int asked = HistoryRequests(m_server).size();
+    w->lblDeltaIndex->setText(QStringLiteral("mark"));
 
     const marketdata::SingleDownloadResult result = w->DownloadYahooByStockName(symbol, local);
     QCOMPARE(f.prompts(), QStringList());  // no box of its own
@@ -123,7 +131,10 @@ class TstRefreshWindow : public QObject {
     if (result.done()) {
       QVERIFY(QFileInfo(f.file("$Temp$/" + local + ".CSV")).isFile());
       QVERIFY(ReadFile(database).size() > 1000);
-      QCOMPARE(w->lblDeltaIndex->text().startsWith("^MKT Index: "), local == "^MKT");
+      if (local.startsWith(QLatin1Char('^')))
+        QVERIFY2(w->lblDeltaIndex->text().startsWith("^MKT Index: "), qPrintable(w->lblDeltaIndex->text()));
+      else
+        QCOMPARE(w->lblDeltaIndex->text(), QStringLiteral("mark"));
     } else if (result.failed()) {
       QCOMPARE(ReadFile(database), before);
     } else {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include "common/testenv.h"
 #include "marketdata/db.h"
 #include "marketdata/fetch.h"
 #include "marketdata/securitydownload.h"
@@ -67,21 +68,27 @@ class TstSecurityDownload : public QObject {
     QTest::addColumn<QStringList>("steps");  // what the caller heard, in order
     QTest::addColumn<QList<int>>("boxIcons");
     QTest::addColumn<bool>("withTodaysRow");  // the new database's newest row is today's quote
+    QTest::addColumn<QString>("locale");      // the user's locale during the download; "": as it is
     const QStringList both{"accepted", "importing"};
-    QTest::newRow("history and quote") << Reply::Normal << SecurityStage::None << both << QList<int>() << true;
+    QTest::newRow("history and quote") << Reply::Normal << SecurityStage::None << both << QList<int>() << true << "";
+    // Today's row carries the month as the user's locale writes it; it is stored all the same.
+    for (const char* locale : {"en_US", "de_DE", "th_TH", "ru_RU", "ja_JP"})
+      QTest::addRow("history and quote, %s", locale)
+          << Reply::Normal << SecurityStage::None << both << QList<int>() << true << QString::fromLatin1(locale);
     QTest::newRow("quote N/A: history alone")
-        << Reply::NotAvailableQuote << SecurityStage::None << both << QList<int>() << false;
+        << Reply::NotAvailableQuote << SecurityStage::None << both << QList<int>() << false << "";
     QTest::newRow("unknown symbol") << Reply::Unknown << SecurityStage::Realtime << QStringList() << QList<int>()
-                                    << false;
+                                    << false << "";
     // The page's second line is no date: the real-time step says so and counts its lines, but
     // the page holds no price row.
     QTest::newRow("error page") << Reply::ErrorPage << SecurityStage::Realtime << QStringList()
-                                << QList<int>{platform::vbExclamation} << false;
-    QTest::newRow("empty reply") << Reply::Empty << SecurityStage::Fetch << QStringList() << QList<int>() << false;
+                                << QList<int>{platform::vbExclamation} << false << "";
+    QTest::newRow("empty reply") << Reply::Empty << SecurityStage::Fetch << QStringList() << QList<int>() << false
+                                 << "";
     QTest::newRow("old database held") << Reply::LockedDatabase << SecurityStage::Creation << QStringList{"accepted"}
-                                       << QList<int>{platform::vbCritical} << false;
-    QTest::newRow("local name leaving the folder")
-        << Reply::UnsafeName << SecurityStage::Fetch << QStringList() << QList<int>{platform::vbExclamation} << false;
+                                       << QList<int>{platform::vbCritical} << false << "";
+    QTest::newRow("local name leaving the folder") << Reply::UnsafeName << SecurityStage::Fetch << QStringList()
+                                                   << QList<int>{platform::vbExclamation} << false << "";
   }
   void stepsByReply() {
     QFETCH(Reply, reply);
@@ -89,8 +96,10 @@ class TstSecurityDownload : public QObject {
     QFETCH(QStringList, steps);
     QFETCH(QList<int>, boxIcons);
     QFETCH(bool, withTodaysRow);
+    QFETCH(QString, locale);
 
     testsupport::TestEnv env;
+    const testsupport::DefaultLocale userLocale(locale);
     platform::MsgBoxScript boxes;
     platform::FixedClock clock(kNow);
     m_server.setFault(Fault::None);
@@ -174,9 +183,9 @@ class TstSecurityDownload : public QObject {
     QVERIFY(from.dayOfWeek() <= 5);
     const QByteArray history = samplequotes::SampleQuoteServer::HistoryCsv(kSymbol, from, kNow.date().addDays(-1));
     const int historyRows = int(history.count('\n')) - 1;
-    // The count is the history's line feeds (the header's included), one more with today's row.
-    QCOMPARE(result.recordCount, long(historyRows + 1 + (withTodaysRow ? 1 : 0)));
+    // The count is the number of rows stored.
     QCOMPARE(RowCount(dbPath), historyRows + (withTodaysRow ? 1 : 0));
+    QCOMPARE(result.recordCount, long(RowCount(dbPath)));
     QCOMPARE(NewestDate(dbPath),
              withTodaysRow ? QDateTime(kNow.date(), QTime(21, 0)) : QDateTime(QDate(2008, 3, 13), QTime(0, 0)));
   }

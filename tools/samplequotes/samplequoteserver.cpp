@@ -20,6 +20,9 @@ namespace samplequotes {
 namespace {
 
 constexpr int kDefaultRangeDays = 540;
+// The exchange's clock in hours from UTC, all year, and its daily close.
+constexpr int kExchangeOffsetHours = -5;
+const QTime kClose(16, 0);
 constexpr int kMaxSymbolLength = 12;
 
 const char kNotFoundPage[] =
@@ -140,6 +143,7 @@ struct SampleQuoteServer::Impl {
   std::condition_variable changed;  // stopping, or another request being answered
   bool stopping = false;
   QDate today;
+  std::function<QDateTime()> clock;  // UTC now; empty: the system clock
   QSet<QString> unknown{QStringLiteral("UNKNOWN")};
   QStringList requests;
   std::optional<std::pair<QByteArray, int>> historyRaw;
@@ -186,9 +190,23 @@ struct SampleQuoteServer::Impl {
     return !changed.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping; });
   }
 
+  // The service's day: the set day, or else the day of the last close that has happened by
+  // the service's clock (the last weekday whose 4:00pm exchange time has passed). A real
+  // service never dates its quote at a close still to come, which a client would date a day
+  // back, beside the history's newest row.
   QDate serviceToday() {
-    std::lock_guard<std::mutex> lock(mutex);
-    return today.isValid() ? today : QDate::currentDate();
+    QDate day;
+    std::function<QDateTime()> utcNow;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      day = today;
+      utcNow = clock;
+    }
+    if (day.isValid()) return day;
+    const QDateTime utc = utcNow ? utcNow() : QDateTime::currentDateTimeUtc();
+    const QDateTime exchange = utc.toUTC().addSecs(qint64(kExchangeOffsetHours) * 3600);
+    day = exchange.date();
+    return IsWeekday(day) && exchange.time() >= kClose ? day : PreviousWeekday(day);
   }
 
   bool isUnknown(const QString& symbol) {
@@ -400,6 +418,11 @@ void SampleQuoteServer::holdUntilConcurrent(int requests) {
 void SampleQuoteServer::setToday(const QDate& today) {
   std::lock_guard<std::mutex> lock(d->mutex);
   d->today = today;
+}
+
+void SampleQuoteServer::setClock(std::function<QDateTime()> utcNow) {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  d->clock = std::move(utcNow);
 }
 
 void SampleQuoteServer::setRawReply(Endpoint endpoint, const QByteArray& body, int status) {

@@ -7,6 +7,7 @@
 // answers kWorkerThreads requests at once and writes history dates in either style.
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -61,9 +62,13 @@ class SampleQuoteServer {
   int slowReplyMs() const;
   void setLatencyMs(int ms);  // a fixed delay before every reply; default 0
   void setDateStyle(DateStyle style);  // of the history rows; default DateStyle::Iso
-  // The service's trading day: the quote's date (the Friday before on a weekend) and the day
-  // after the newest history row. Default: the local date when the request arrives.
+  // The service's trading day, its close taken as over: the quote's date (the Friday before on
+  // a weekend) and the day after the newest history row. Without it, the quote is that of the
+  // last close that has happened by the service's clock (4:00pm on a weekday of the exchange,
+  // which keeps UTC-5 all year), and the histories end the day before that close.
   void setToday(const QDate& today);
+  // The service's clock, giving the current time in UTC (tests); empty: the system clock.
+  void setClock(std::function<QDateTime()> utcNow);
   // Answers every request of the endpoint with exactly this body and status, instead of the
   // synthetic data (faults still apply); clearRawReplies() returns to the synthetic data.
   void setRawReply(Endpoint endpoint, const QByteArray& body, int status = 200);
