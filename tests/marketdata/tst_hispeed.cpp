@@ -330,6 +330,49 @@ class TstHiSpeed : public QObject {
     QCOMPARE(StoredSymbol(data + QStringLiteral("/S1.MDB")), QStringLiteral("S1X.BK"));
   }
 
+  // Entries that fail inside a downloader: an unknown symbol (nothing to import) counts as an
+  // error only; a database that cannot be put in place counts as downloaded and as an error.
+  // The run goes on, and the log's lines and totals say so.
+  void failingEntry_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<long>("downloaded");
+    QTest::newRow("unknown symbol") << "unknown" << "(UNKNOWN) <===Unknown Yahoo Download Error (dowloader [4]" << 9L;
+    QTest::newRow("database cannot be replaced")
+        << "database" << "(S3.BK) <===Unable create local database dowloader [4]" << 10L;
+  }
+  void failingEntry() {
+    QFETCH(QString, fault);
+    QFETCH(QString, failure);
+    QFETCH(long, downloaded);
+    testsupport::MainWindowFixture f;
+    platform::FixedClock clock(kNow);
+    frmMain& w = *f.w;
+    const QString data = f.env.dataFolder();
+    QList<QPair<QString, QString>> securities;
+    for (int i = 0; i < 10; ++i) securities.append({Symbol(i), Local(i)});
+    if (fault == "unknown") securities[3].first = QStringLiteral("UNKNOWN");
+    if (fault == "database") QVERIFY(QDir(data).mkdir(QStringLiteral("S3.MDB")));  // no file can take its place
+    f.loadList(ListBytes(securities));
+    Start(f);
+    QTRY_VERIFY_WITH_TIMEOUT(Idle(w), 60000);
+
+    QStringList expected;
+    for (const auto& [symbol, local] : securities)
+      if (symbol != "UNKNOWN") expected << SuccessLine(symbol, local);
+    expected << QStringLiteral("S3\t") + failure;
+    QStringList lines = CheckClosedLog(LogLines(data));
+    lines.sort();
+    expected.sort();
+    QCOMPARE(lines, expected);
+    QCOMPARE(LogLines(data).last(), TotalsLine(downloaded, 1));
+    QCOMPARE(w.mDownloadCounters.mlngDownloadedCount, downloaded);
+    QCOMPARE(w.mDownloadCounters.mlngDownloadErrors, 1L);
+    QCOMPARE(w.mDownloadCounters.mlngRemainingCount, 0L);
+    QCOMPARE(DatabaseCount(data), 9);
+    QVERIFY(!QFileInfo(data + "/S3.MDB").isFile());
+  }
+
   // A downloader that refuses its properties stops all ten: the message, then a closed log.
   void refusedDownloader() {
     testsupport::MainWindowFixture f;
