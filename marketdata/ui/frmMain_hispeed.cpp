@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <algorithm>
 
 #include "button/kwbutton.h"
 #include "core/frmMain.h"
@@ -68,7 +69,6 @@ void frmMain::StartHiSpeedDownload() {
   auto stillThisRun = [&] { return mIsHiSpeedRunning && mHiSpeedRun == run; };
   EnableControls(false, QStringLiteral("Download"));
   if (!stillThisRun()) return;
-  mlngActiveDownloaders = marketdata::kHiSpeedDownloaders;
 
   const QString error = [&]() -> QString {
     SetDownloadListHeight(true);
@@ -88,10 +88,16 @@ void frmMain::StartHiSpeedDownload() {
     for (int row = 0; row < list->count(); ++row)
       if (stocklistview::isTicked(list->item(row))) ticked << list->item(row)->text();
     const QList<QStringList> shares = marketdata::HiSpeedShares(ticked);
+    // A downloader whose share is empty (fewer local names than downloaders) is not made: it
+    // would only refuse its empty list. The run ends when the others have finished.
+    mlngActiveDownloaders = long(std::count_if(shares.cbegin(), shares.cend(), [](const QStringList& share) {
+      return !share.isEmpty();
+    }));
 
     // Each downloader is made, set and started before the next one.
     for (int N = 1; N <= marketdata::kHiSpeedDownloaders; ++N) {
       if (!stillThisRun()) return QString();
+      if (shares.at(N - 1).isEmpty()) continue;
       Downloader* d = Downloader::Create(&why, this);
       if (!d) return why;
       YahooDownloader[N - 1] = d;

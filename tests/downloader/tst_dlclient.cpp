@@ -226,6 +226,35 @@ class TstDlClient : public QObject {
     a->release();
   }
 
+  // An event that a released object sent before the server learnt of the release is dropped
+  // on arrival; the server and the other objects go on undisturbed.
+  void lateEventOfAReleasedObject() {
+    m_service.setFault(Fault::SlowReply, Endpoint::History);
+    m_service.setSlowReplyMs(800);
+    Downloader* a = create();
+    Downloader* b = create();
+    QVERIFY(a && b);
+    const qint64 pid = KwDownloader::ServerProcessId();
+    Events ea;
+    ea.attach(a);
+    Events eb;
+    eb.attach(b);
+    configure(a, {Item("LA.BK", "LA")}, QStringLiteral("1"));
+    configure(b, {Item("LB.BK", "LB"), Item("LC.BK", "LC")}, QStringLiteral("2"));
+    a->StartDownload();
+    b->StartDownload();
+    QTRY_VERIFY_WITH_TIMEOUT(ea.list.size() == 1 && eb.list.size() == 1, 10000);
+    QTest::qWait(200);  // the acknowledgements are out: both objects are in their fetch
+    a->release();
+    // The release leaves only when the event loop runs again; meanwhile a's fetch ends and
+    // its next event is sent.
+    QThread::msleep(1500);
+    QTRY_VERIFY_WITH_TIMEOUT(eb.ended(), 30000);
+    QCOMPARE(eb.list.last(), QStringLiteral("9|"));
+    QCOMPARE(ea.list.size(), 1);
+    QCOMPARE(KwDownloader::ServerProcessId(), pid);
+  }
+
   // A server that is killed or hangs mid-run: every object not released gets an Error of our
   // own within a few seconds; the process is reaped; the next object starts a fresh server.
   void serverGone_data() {

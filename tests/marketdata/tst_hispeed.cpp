@@ -1,7 +1,7 @@
 // The main window's hi-speed download against the sample quote service (in-process) and the real
-// KwDownloader program: whole runs of 10, 19 and 50 securities, a refused downloader, a stop in
-// the middle, a server that is killed or hangs, the stop question while the run ends, and the
-// handling of each event code.
+// KwDownloader program: whole runs of 10, 19 and 50 securities, entries that share a local name,
+// entries that fail, a refused downloader, a stop in the middle, a server that is killed or
+// hangs, the stop question while the run ends, and the handling of each event code.
 #include <signal.h>
 
 #include <QCheckBox>
@@ -52,13 +52,23 @@ QByteArray ListBytes(int ticked) {
   return out + "U.BK\tU\tN\tNot ticked\r\n";
 }
 
-QString SuccessLine(int i) {
-  const QString symbol = Symbol(i);
-  const long count =
-      long(samplequotes::SampleQuoteServer::HistoryCsv(symbol, kRangeStart, kNow.date().addDays(-1)).count('\n'));
-  return Local(i) + QStringLiteral("\t(") + symbol + QLatin1Char(')') + QString(15 - symbol.size(), QLatin1Char(' ')) +
-         QString::number(count) + QStringLiteral(" record(s).");
+// A list of the given securities (symbol, local name), all ticked, then one that is not.
+QByteArray ListBytes(const QList<QPair<QString, QString>>& securities) {
+  QByteArray out;
+  for (const auto& [symbol, local] : securities)
+    out += symbol.toUtf8() + '\t' + local.toUtf8() + "\tY\tName of " + symbol.toUtf8() + "\r\n";
+  return out + "U.BK\tU\tN\tNot ticked\r\n";
 }
+
+long RecordCount(const QString& symbol) {
+  return long(samplequotes::SampleQuoteServer::HistoryCsv(symbol, kRangeStart, kNow.date().addDays(-1)).count('\n'));
+}
+
+QString SuccessLine(const QString& symbol, const QString& local) {
+  return local + QStringLiteral("\t(") + symbol + QLatin1Char(')') + QString(15 - symbol.size(), QLatin1Char(' ')) +
+         QString::number(RecordCount(symbol)) + QStringLiteral(" record(s).");
+}
+QString SuccessLine(int i) { return SuccessLine(Symbol(i), Local(i)); }
 
 QStringList LogLines(const QString& dataFolder) {
   const QByteArray bytes = testsupport::ReadFile(dataFolder + QStringLiteral("/Yahoo.log"));
@@ -77,6 +87,15 @@ int RowCount(const QString& database) {
       !rs.open(QStringLiteral("SELECT COUNT(*) AS N FROM Yahoo"), c))
     return -1;
   return rs.field(QStringLiteral("N")).toInt();
+}
+
+QString StoredSymbol(const QString& database) {
+  marketdata::db::Connection c;
+  marketdata::db::Recordset rs;
+  if (!c.open(database, marketdata::db::Connection::Mode::ReadOnly) ||
+      !rs.open(QStringLiteral("SELECT YahooName FROM [Parameters]"), c))
+    return QString();
+  return rs.field(QStringLiteral("YahooName")).toString();
 }
 
 int DatabaseCount(const QString& dataFolder) {
@@ -160,6 +179,55 @@ class TstHiSpeed : public QObject {
     QCOMPARE(joined, entries);
   }
 
+  // Entries that share a local name (blanks and case aside) go to one downloader, in list
+  // order; the split counts each local name once.
+  void sharesKeepALocalNameTogether_data() {
+    QTest::addColumn<QStringList>("names");  // local names in list order
+    QTest::addColumn<QList<int>>("sizes");
+    QStringList ten;
+    for (int i = 0; i < 10; ++i) ten << QStringLiteral("N%1").arg(i);
+    QTest::newRow("a name twice, far apart") << ten + QStringList{"N0"} << QList<int>{2, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    QTest::newRow("a name in another case") << ten + QStringList{"n5"} << QList<int>{1, 1, 1, 1, 1, 2, 1, 1, 1, 1};
+    QTest::newRow("19 entries, one name three times")
+        << ten + QStringList{"N1", "N10", "N11", "N12", "N1", "N13", "N14", "N15", "N16"}
+        << QList<int>{1, 3, 1, 1, 1, 1, 1, 1, 1, 8};
+    QTest::newRow("fewer names than downloaders")
+        << QStringList{"A", "B", "A", "C", "B", "A", "C", "A", "B", "A"} << QList<int>{5, 3, 2, 0, 0, 0, 0, 0, 0, 0};
+  }
+  void sharesKeepALocalNameTogether() {
+    QFETCH(QStringList, names);
+    QFETCH(QList<int>, sizes);
+    QStringList entries;
+    for (int i = 0; i < names.size(); ++i)
+      entries << QStringLiteral("S%1.BK%2:%3%4:Name %1")
+                     .arg(i)
+                     .arg(QString(8, QLatin1Char(' ')))
+                     .arg(names.at(i))
+                     .arg(QString(10 - names.at(i).size(), QLatin1Char(' ')));
+    const QList<QStringList> shares = marketdata::HiSpeedShares(entries);
+    QList<int> got;
+    QHash<QString, int> downloaderOfName;
+    QStringList all;
+    for (int k = 0; k < shares.size(); ++k) {
+      got << int(shares.at(k).size());
+      for (const QString& entry : shares.at(k)) {
+        const QString name = entry.section(QLatin1Char(':'), 1, 1).trimmed().toUpper();
+        QCOMPARE(downloaderOfName.value(name, k), k);
+        downloaderOfName.insert(name, k);
+        all << entry;
+      }
+    }
+    QCOMPARE(got, sizes);
+    std::sort(all.begin(), all.end(), [&](const QString& a, const QString& b) {
+      return entries.indexOf(a) < entries.indexOf(b);
+    });
+    QCOMPARE(all, entries);  // each entry once
+    for (const QStringList& share : shares)  // in list order
+      QVERIFY(std::is_sorted(share.begin(), share.end(), [&](const QString& a, const QString& b) {
+        return entries.indexOf(a) < entries.indexOf(b);
+      }));
+  }
+
   // Whole runs: every ticked security downloaded by the downloader its share gave it, the log
   // with its lines (in the order the events came, so compared as a set), the counters, the
   // labels, the index status line from the index's downloader.
@@ -219,6 +287,89 @@ class TstHiSpeed : public QObject {
           testsupport::ReadFile(data + QStringLiteral("/$20080314230000$/RealtimeQuoteTemp%1.csv").arg(N));
       QVERIFY2(quote.startsWith('"' + shares.at(N - 1).last().toUtf8() + '"'), quote.constData());
     }
+  }
+
+  // Entries that share a local name are taken one after the other by one downloader: no
+  // downloader trips over another's files, each entry is logged and counted once, and the
+  // database is whole, from the later entry. Where fewer local names than downloaders are
+  // ticked, the downloaders without a share are not started and the run still ends.
+  void sameLocalNameTickedTwice_data() {
+    QTest::addColumn<int>("names");  // S0 .. S<names - 1>, and S1 once more under another symbol
+    QTest::newRow("11 names, one twice") << 11;
+    QTest::newRow("9 names, one twice") << 9;
+  }
+  void sameLocalNameTickedTwice() {
+    QFETCH(int, names);
+    testsupport::MainWindowFixture f;
+    platform::FixedClock clock(kNow);
+    frmMain& w = *f.w;
+    const QString data = f.env.dataFolder();
+    m_server.setLatencyMs(200);  // every first fetch of the run is on its way at once
+    QList<QPair<QString, QString>> securities;
+    for (int i = 0; i < names; ++i) securities.append({Symbol(i), Local(i)});
+    // At the head of the tenth downloader's share by position, while the first S1 heads the
+    // second's: split by position alone, the two would run at the same time.
+    securities.insert(9, {QStringLiteral("S1X.BK"), Local(1)});
+    f.loadList(ListBytes(securities));
+    Start(f);
+    QTRY_VERIFY_WITH_TIMEOUT(Idle(w), 60000);
+
+    QCOMPARE(f.prompts(), QStringList{kStartQuestion});
+    QStringList expected;
+    for (const auto& [symbol, local] : securities) expected << SuccessLine(symbol, local);
+    QStringList lines = CheckClosedLog(LogLines(data));
+    lines.sort();
+    expected.sort();
+    QCOMPARE(lines, expected);
+    QCOMPARE(w.mDownloadCounters.mlngDownloadedCount, long(securities.size()));
+    QCOMPARE(w.mDownloadCounters.mlngDownloadErrors, 0L);
+    QCOMPARE(w.mDownloadCounters.mlngRemainingCount, 0L);
+    QCOMPARE(DatabaseCount(data), names);
+    QVERIFY(RowCount(data + QStringLiteral("/S1.MDB")) > 300);
+    QCOMPARE(StoredSymbol(data + QStringLiteral("/S1.MDB")), QStringLiteral("S1X.BK"));
+  }
+
+  // Entries that fail inside a downloader: an unknown symbol (nothing to import) counts as an
+  // error only; a database that cannot be put in place counts as downloaded and as an error.
+  // The run goes on, and the log's lines and totals say so.
+  void failingEntry_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<long>("downloaded");
+    QTest::newRow("unknown symbol") << "unknown" << "(UNKNOWN) <===Unknown Yahoo Download Error (dowloader [4]" << 9L;
+    QTest::newRow("database cannot be replaced")
+        << "database" << "(S3.BK) <===Unable create local database dowloader [4]" << 10L;
+  }
+  void failingEntry() {
+    QFETCH(QString, fault);
+    QFETCH(QString, failure);
+    QFETCH(long, downloaded);
+    testsupport::MainWindowFixture f;
+    platform::FixedClock clock(kNow);
+    frmMain& w = *f.w;
+    const QString data = f.env.dataFolder();
+    QList<QPair<QString, QString>> securities;
+    for (int i = 0; i < 10; ++i) securities.append({Symbol(i), Local(i)});
+    if (fault == "unknown") securities[3].first = QStringLiteral("UNKNOWN");
+    if (fault == "database") QVERIFY(QDir(data).mkdir(QStringLiteral("S3.MDB")));  // no file can take its place
+    f.loadList(ListBytes(securities));
+    Start(f);
+    QTRY_VERIFY_WITH_TIMEOUT(Idle(w), 60000);
+
+    QStringList expected;
+    for (const auto& [symbol, local] : securities)
+      if (symbol != "UNKNOWN") expected << SuccessLine(symbol, local);
+    expected << QStringLiteral("S3\t") + failure;
+    QStringList lines = CheckClosedLog(LogLines(data));
+    lines.sort();
+    expected.sort();
+    QCOMPARE(lines, expected);
+    QCOMPARE(LogLines(data).last(), TotalsLine(downloaded, 1));
+    QCOMPARE(w.mDownloadCounters.mlngDownloadedCount, downloaded);
+    QCOMPARE(w.mDownloadCounters.mlngDownloadErrors, 1L);
+    QCOMPARE(w.mDownloadCounters.mlngRemainingCount, 0L);
+    QCOMPARE(DatabaseCount(data), 9);
+    QVERIFY(!QFileInfo(data + "/S3.MDB").isFile());
   }
 
   // A downloader that refuses its properties stops all ten: the message, then a closed log.

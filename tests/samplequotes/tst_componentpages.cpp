@@ -1,5 +1,6 @@
 // The sample quote service's index component pages: layout, paging, member counts, "Not Found",
-// member lists set by a test, and faults on one page or on every page.
+// member lists set by a test, and faults on one page or on every page. Also the service's
+// listening socket, which must take a burst of connections.
 #include <QtTest>
 
 #include "common/testenv.h"
@@ -36,6 +37,18 @@ class TstComponentPages : public QObject {
     QVERIFY(m_server.start() > 0);
   }
   void init() { m_server.components().reset(); }
+
+  // Ten downloaders connect at the same moment, twice per security: the queue of connections
+  // not yet accepted takes far more than that, so that none is dropped and retried a second
+  // later. The socket tool reports a listening socket's queue length as its send queue.
+  void listenQueueTakesABurst() {
+    QProcess ss;
+    ss.start(QStringLiteral("ss"), {QStringLiteral("-ltnH"), QStringLiteral("sport = :%1").arg(m_server.port())});
+    QVERIFY2(ss.waitForFinished(10000) && ss.exitCode() == 0, "the socket tool ss (iproute2) did not run");
+    const QStringList fields = QString::fromLatin1(ss.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+    QVERIFY2(fields.size() >= 4 && fields.at(0) == QLatin1String("LISTEN"), qPrintable(fields.join(' ')));
+    QVERIFY2(fields.at(2).toInt() >= 64, qPrintable(fields.join(' ')));
+  }
 
   void layout() {
     const QList<ComponentMember> members{{"AA", "Alcoa", true}, {"M&M", "M&M Foods", true}, {"NS", "No Small", false}};

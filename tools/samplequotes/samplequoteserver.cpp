@@ -1,6 +1,7 @@
 #include "samplequoteserver.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <QHash>
 #include <QSet>
@@ -127,6 +128,7 @@ struct SampleQuoteServer::Impl {
   httplib::Server server;
   std::thread thread;
   int port = -1;
+  socket_t listening = INVALID_SOCKET;  // the socket bound by start()
   std::atomic<Fault> historyFault{Fault::None};
   std::atomic<Fault> quoteFault{Fault::None};
   std::atomic<int> slowReplyMs{30000};
@@ -362,6 +364,10 @@ int SampleQuoteServer::start(int port) {
     std::lock_guard<std::mutex> lock(d->mutex);
     d->stopping = false;
   }
+  d->server.set_socket_options([this](socket_t sock) {
+    httplib::default_socket_options(sock);
+    d->listening = sock;
+  });
   if (port > 0) {
     if (!d->server.bind_to_port("127.0.0.1", port)) return -1;
     d->port = port;
@@ -369,6 +375,10 @@ int SampleQuoteServer::start(int port) {
     d->port = d->server.bind_to_any_port("127.0.0.1");
     if (d->port <= 0) return d->port = -1;
   }
+  // The library listens with a queue of five connections. Ten downloaders that connect at the
+  // same moment overflow it, and the kernel retries a connection it dropped only a second
+  // later: listening again on the bound socket makes the queue as long as the system allows.
+  if (d->listening != INVALID_SOCKET) ::listen(d->listening, SOMAXCONN);
   d->listenEnded = false;
   d->thread = std::thread([this] {
     d->server.listen_after_bind();
