@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev sqlite3 libcurl4-openssl-dev libgif-dev libcpp-httplib-dev libssl-dev
   libbenchmark-dev
   xvfb xauth imagemagick fonts-dejavu-core fonts-liberation
+  iproute2
 )
 missing=()
 for p in "${packages[@]}"; do
