@@ -158,7 +158,12 @@ class frmMain : public QWidget {
   QByteArray mUnreadListTail;
 
   void LoadStockList(const QString& Path);
-  void SaveStockList(const QString& Path);
+  // Writes the list to Path. False only when a write was tried and failed (its error shown,
+  // the changed flag kept); an empty path or the placeholder list writes nothing and is true.
+  bool SaveStockList(const QString& Path);
+  // Asks whether a changed list is saved before the program ends. True when the program may end
+  // (saved, or No); false on Cancel or when the save failed.
+  bool SaveChangedListBeforeExit();
   bool IsInStockList(const QString& StockName, const QString& Suffix, bool IsYahooStockName) const;
   // After a list was loaded at start-up or by a switch: with more than one entry, the caution
   // when the first entry is no index ("^"), else the index status line; then, for any list that
@@ -533,8 +538,11 @@ class frmMain : public QWidget {
   // Top-level windows of the program other than this one and the splash (charts, dialogs).
   QList<QWidget*> OtherWindows() const;
 
-  // The list switch behind cmdBrowseYahooData_Click, once the busy check has passed.
-  void SwitchStockList();
+  // The list switch behind cmdBrowseYahooData_Click, once the busy check has passed. False when
+  // the changed list shown could not be saved, so the switch was called off and it stays shown.
+  bool SwitchStockList();
+  // mnuGotoMain_Click with the result of its switch (false: the list shown could not be saved).
+  bool GotoMain();
   // Copies the current entry (IsAll false) or the ticked entries below the index line (true)
   // to the favorites file, creating it with the index entry when there is none.
   void AddToFavorites(bool IsAll);
@@ -557,6 +565,8 @@ class frmMain : public QWidget {
   // Chart windows in the order they were opened (closed ones drop out by themselves).
   QList<QPointer<QWidget>> mChartWindows;
   bool mIsEnding = false;  // the program is ending: the close box asks nothing more
+  // Ends the program at once, leaving no lock file of the running copy behind.
+  void EndProgramNow();
   std::array<int, kWorkKinds> mWorkCount{};  // BusyScope/BeginWork count per kind of work
   quint64 mHiSpeedRun = 0;                   // number of the latest hi-speed run, told from a later one
   portfolio::PortfolioFile mPortfolioFile;   // what the last portfolio load learnt about the file

@@ -18,8 +18,8 @@
 #include "core/frmMain.h"
 #include "core/frmTitle.h"
 #include "core/globals.h"
+#include "core/mdlGlobal_main.h"
 #include "core/startup.h"
-#include "core/stocklistview.h"
 #include "platform/desktop.h"
 #include "platform/events.h"
 #include "platform/msgbox.h"
@@ -98,8 +98,28 @@ void frmMain::Form_QueryUnload(bool& Cancel, int UnloadMode) {
     Cancel = true;
     return;
   }
+  // A changed list would end with the program unsaved: it gets its own question, whatever the
+  // answer about the settings was.
+  if (mIsUpdateYahooList && !SaveChangedListBeforeExit()) {
+    Cancel = true;
+    return;
+  }
+  EndProgramNow();
+}
+
+void frmMain::EndProgramNow() {
   mIsEnding = true;
+  mdlGlobal::ReleaseSingleCopyLock();
   platform::EndProgram(0);
+}
+
+bool frmMain::SaveChangedListBeforeExit() {
+  const int answer = MsgBox(QStringLiteral("Stock list has changed. Would you like save it before exit?. "),
+                            platform::vbQuestion | platform::vbYesNoCancel, mdlGlobal::gstrSoftwareTitle);
+  // A list that could not be written keeps the program running (its error was shown), so the
+  // changes are not lost with the exit.
+  if (answer == platform::vbYes) return SaveStockList(lblYahooDataFolder->text());
+  return answer == platform::vbNo;
 }
 
 void frmMain::cmdExit_Click() {
@@ -113,23 +133,13 @@ void frmMain::cmdExit_Click() {
                platform::vbQuestion | platform::vbOKCancel, mdlGlobal::gstrSoftwareTitle);
     if (answer != platform::vbOK) return;
     mstrCallFrom = QStringLiteral("EXITFROMFAVORITES");
-    mnuGotoMain_Click();
+    // Favorites whose changes could not be written keep the program running on them.
+    if (!GotoMain()) return;
     SaveSettings();
   }
 
   if (mIsUpdateYahooList) {
-    const int answer = MsgBox(QStringLiteral("Stock list has changed. Would you like save it before exit?. "),
-                              platform::vbQuestion | platform::vbYesNoCancel, mdlGlobal::gstrSoftwareTitle);
-    if (answer == platform::vbYes) {
-      const QString path = lblYahooDataFolder->text();
-      const bool writes = !path.isEmpty() && !stocklistview::isPlaceholderList(lstYahooSecuritiesList);
-      SaveStockList(path);
-      // A list that could not be written keeps the program running (its error was shown), so
-      // the changes are not lost with the exit.
-      if (writes && mIsUpdateYahooList) return;
-    } else if (answer != platform::vbNo) {
-      return;
-    }
+    if (!SaveChangedListBeforeExit()) return;
     // Unloading runs each window's own close handler (chart windows keep their options);
     // windows still open when the program ends below do not get that chance.
     for (QWidget* w : OtherWindows()) w->close();
@@ -144,8 +154,7 @@ void frmMain::cmdExit_Click() {
     splash->move(screen->geometry().center() - splash->rect().center());
   splash->show();
   for (int i = 1; i <= 50000; ++i) platform::DoEvents();
-  mIsEnding = true;
-  platform::EndProgram(0);
+  EndProgramNow();
 }
 
 // ------------------------------------------------------------------ minimize and restore

@@ -59,15 +59,22 @@ void frmMain::cmdBrowseYahooData_Click() {
   SwitchStockList();
 }
 
-void frmMain::SwitchStockList() {
+bool frmMain::SwitchStockList() {
   const BusyScope busy(*this, Work::ListSwitch);
   const QString callFrom = mstrCallFrom;
   QListWidget* list = lstYahooSecuritiesList;
 
   if (list->count() > 0 && mIsUpdateYahooList) {
     if (MsgBox(SaveOfferText(callFrom, mIsFavoritesList), platform::vbQuestion | platform::vbYesNo,
-               mdlGlobal::gstrSoftwareTitle) == platform::vbYes)
-      SaveStockList(lblYahooDataFolder->text());
+               mdlGlobal::gstrSoftwareTitle) == platform::vbYes &&
+        !SaveStockList(lblYahooDataFolder->text())) {
+      // The changes could not be written (the error was shown): the window stays on this list,
+      // as loading another would leave them nowhere. Nothing of this switch carries over.
+      mstrCallFrom.clear();
+      mIsOpenNewMainList = false;
+      mIsKeepForms = false;
+      return false;
+    }
   }
   mstrCallFrom.clear();
 
@@ -79,7 +86,7 @@ void frmMain::SwitchStockList() {
     path = favorites::FavoritesPath(mdlGlobal::GetFolderPath(lblYahooDataFolder->text()));
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
       MsgBox(kNoFavoritesFile, platform::vbExclamation, mdlGlobal::gstrSoftwareTitle);
-      return;
+      return true;
     }
     toFavorites = true;
   } else if (mIsOpenNewMainList) {
@@ -88,11 +95,11 @@ void frmMain::SwitchStockList() {
   } else {
     path = OpenFolder(lblYahooDataFolder->text(), false, QString());
   }
-  if (path.isEmpty()) return;
+  if (path.isEmpty()) return true;
   if (!QFileInfo(path).isFile()) {
     // Nothing has changed yet: the list shown, its path and the favorites state all stay.
     MsgBox(kListFileNotFound, platform::vbExclamation, mdlGlobal::gstrSoftwareTitle);
-    return;
+    return true;
   }
 
   // From here the new list is loaded. The main list's path is kept while the favorites show.
@@ -120,6 +127,7 @@ void frmMain::SwitchStockList() {
 
   cmdBrowseYahooData->setEnabled(!mIsFavoritesList);
   cmdSwitchMainFavorites->setCaption(mIsFavoritesList ? kBackToMainCaption : kGoToFavoritesCaption);
+  return true;
 }
 
 void frmMain::cmdSwitchMainFavorites_Click() {
@@ -137,13 +145,16 @@ void frmMain::mnuGotoFavorites_Click() {
   ssTabMainMenu->setCurrentIndex(1);
 }
 
-void frmMain::mnuGotoMain_Click() {
-  if (IsBusy()) return;
+void frmMain::mnuGotoMain_Click() { GotoMain(); }
+
+bool frmMain::GotoMain() {
+  if (IsBusy()) return true;
   mIsOpenNewMainList = true;
   if (mstrCallFrom.isEmpty()) mstrCallFrom = kGotoMain;
   mIsKeepForms = true;
-  SwitchStockList();
+  const bool switched = SwitchStockList();
   ssTabMainMenu->setCurrentIndex(1);
+  return switched;
 }
 
 void frmMain::mnuDownloadMainList_Click() {
@@ -152,9 +163,13 @@ void frmMain::mnuDownloadMainList_Click() {
       MsgBox(kReadyQuestion, platform::vbOKCancel | platform::vbQuestion, mdlGlobal::gstrSoftwareTitle) !=
           platform::vbOK)
     return;
+  // The builder hands the new list over in mstrWorkingPath, which holds the main list's path
+  // while the favorites are shown: when they stay shown, they get their way back again.
+  const QString mainPath = mstrWorkingPath;
   ShowDownloadMainList();
   if (mstrCallFrom == kNewMainList) {
     mIsOpenNewMainList = true;
     SwitchStockList();
+    if (mIsFavoritesList) mstrWorkingPath = mainPath;
   }
 }

@@ -104,8 +104,8 @@ void frmMain::LoadStockList(const QString& Path) {
   setWindowTitle(mstrWindowCaption);
 }
 
-void frmMain::SaveStockList(const QString& Path) {
-  if (Path.isEmpty() || stocklistview::isPlaceholderList(lstYahooSecuritiesList)) return;
+bool frmMain::SaveStockList(const QString& Path) {
+  if (Path.isEmpty() || stocklistview::isPlaceholderList(lstYahooSecuritiesList)) return true;
   SetBusyPointer(true);
   QString error;
   // Saving a partly loaded list over its own file keeps the lines that were not loaded.
@@ -115,10 +115,11 @@ void frmMain::SaveStockList(const QString& Path) {
   if (StockListFile::write(Path, stocklistview::entries(lstYahooSecuritiesList), &error, tail)) {
     mIsUpdateYahooList = false;
     SetBusyPointer(false);
-  } else {
-    SetBusyPointer(false);
-    MsgBox(error, platform::vbExclamation, mdlGlobal::gstrSoftwareTitle);
+    return true;
   }
+  SetBusyPointer(false);
+  MsgBox(error, platform::vbExclamation, mdlGlobal::gstrSoftwareTitle);
+  return false;
 }
 
 void frmMain::CheckIndexEntry() {

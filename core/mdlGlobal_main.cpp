@@ -18,6 +18,7 @@
 #include "platform/msgbox.h"
 #include "platform/ole.h"
 #include "platform/registry.h"
+#include "platform/savefile.h"
 
 namespace mdlGlobal {
 
@@ -47,6 +48,8 @@ QRect ScreenGeometry() {
 
 QString SingleCopyLockPath() { return platform::SettingsFilePath() + QStringLiteral(".lock"); }
 
+void ReleaseSingleCopyLock() { gLock.reset(); }
+
 void MarkMenuItems(frmMain& w) {
   for (QObject* o : w.findChildren<QObject*>())
     if (o->objectName().startsWith(QStringLiteral("mnu"))) o->setProperty("Tag", QStringLiteral("1"));
@@ -65,6 +68,9 @@ bool Main() {
     platform::EndProgram(0);
     return false;
   }
+  // Only the copy that holds the lock writes the settings: what an earlier run left of a
+  // settings write it did not finish can go.
+  platform::RemoveReplaceLeftovers(platform::SettingsFilePath());
 
   // 2. The splash window.
   frmTitle* splash = frmTitle::Get();

@@ -19,6 +19,9 @@ void UnloadProgram();
 
 // The lock file that marks a running copy: beside the settings file.
 QString SingleCopyLockPath();
+// Releases the lock that Main() took, removing its file; the program ends right after (ending
+// at once runs no destructor that would do it). Nothing when this copy holds no lock.
+void ReleaseSingleCopyLock();
 
 // Marks the main window's menu items for the context menu: every "mnu..." object gets the Tag
 // "1", the menu's root the Tag "".

@@ -2,12 +2,12 @@
 
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <algorithm>
 
 #include "core/globals.h"
 #include "platform/format.h"
 #include "platform/localname.h"
+#include "platform/savefile.h"
 #include "platform/texttools.h"
 
 using platform::StripBlanks;
@@ -181,16 +181,8 @@ bool StockListFile::write(const QString& path, const QList<StockListEntry>& entr
     return false;
   };
   if (path.isEmpty()) return fail(QStringLiteral("no file name."));
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-  const QByteArray bytes = toBytes(entries) + unreadTail;
-  if (file.write(bytes) != bytes.size()) {
-    const QString why = file.errorString();
-    file.cancelWriting();
-    return fail(why);
-  }
-  if (!file.commit()) return fail(file.errorString());
-  return true;
+  const QString why = platform::ReplaceFile(path, toBytes(entries) + unreadTail);
+  return why.isEmpty() || fail(why);
 }
 
 QByteArray StockListFile::linesFrom(const QByteArray& bytes, int line) {

@@ -6,13 +6,13 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "msgbox.h"
+#include "savefile.h"
 
 // The settings file is a JSON object {"values": {"<full value name>": {"type": "REG_SZ", "value": "..."}}}.
-// Each call reads the whole file; each write replaces it atomically (QSaveFile), so a value is
+// Each call reads the whole file; each write replaces it whole (ReplaceFile), so a value is
 // written whole or not at all. A file that cannot be read or parsed reads as empty and is
 // renamed aside, never overwritten, before the first write replaces it.
 
@@ -82,14 +82,7 @@ bool writeValue(const QString& name, const QString& value, const char* type) {
 
   QJsonObject root;
   root.insert(QStringLiteral("values"), store.values);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return ReplaceFile(path, QJsonDocument(root).toJson(QJsonDocument::Indented)).isEmpty();
 }
 
 void showRegistryError() { MsgBox(RegistryErrorText(), vbCritical | vbOKOnly); }

@@ -1,7 +1,6 @@
 #include "portfolio/export.h"
 
-#include <QSaveFile>
-
+#include "platform/savefile.h"
 #include "portfolio/numbers.h"
 #include "portfolio/portfolioline.h"
 
@@ -68,15 +67,10 @@ QString WritePortfolioCsv(const QString& path, const QByteArray& bytes) {
   auto failed = [&](const QString& why) {
     return QStringLiteral("The export file \"%1\" could not be written: %2").arg(path, why);
   };
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return failed(file.errorString());
-  if (file.write(bytes) != bytes.size()) {
-    const QString error = file.errorString();
-    file.cancelWriting();
-    return failed(error);
-  }
-  if (!file.commit()) return failed(file.errorString());
-  return QString();
+  // An export cut short earlier may have left its temporary file beside this one.
+  platform::RemoveReplaceLeftovers(path);
+  const QString why = platform::ReplaceFile(path, bytes);
+  return why.isEmpty() ? QString() : failed(why);
 }
 
 }  // namespace portfolio

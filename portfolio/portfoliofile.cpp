@@ -2,9 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
+#include "platform/savefile.h"
 #include "platform/texttools.h"
 
 namespace portfolio {
@@ -42,6 +42,8 @@ QString PortfolioFilePath(const QString& dataFolder) { return platform::WithSlas
 
 PortfolioLoadResult PortfolioFile::load(const QString& path) {
   forget();
+  // A save cut short (the program killed while it wrote) leaves its temporary file beside.
+  platform::RemoveReplaceLeftovers(path);
   PortfolioLoadResult result;
   const QFileInfo info(path);
   if (path.isEmpty() || !info.exists()) return result;
@@ -140,18 +142,8 @@ PortfolioSaveResult PortfolioFile::save(const QString& path, const QStringList& 
           QStringLiteral("The portfolio file \"%1\" could not be deleted: %2").arg(path, file.errorString());
     return result;
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    result.errorText = writeError(path, file.errorString());
-    return result;
-  }
-  const QByteArray bytes = toBytes(lines);
-  if (file.write(bytes) != bytes.size()) {
-    result.errorText = writeError(path, file.errorString());
-    file.cancelWriting();
-    return result;
-  }
-  if (!file.commit()) result.errorText = writeError(path, file.errorString());
+  const QString why = platform::ReplaceFile(path, toBytes(lines));
+  if (!why.isEmpty()) result.errorText = writeError(path, why);
   return result;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/format.h"
+#include "portfolio/numbers.h"
 
 namespace portfolio {
 
@@ -22,13 +23,20 @@ QString RefreshGainText(double gain) {
 std::optional<QString> RefreshedLineText(const PortfolioLine& line, const LastQuote& quote) {
   const QDateTime tradeDate = platform::ParseDate(line.date.trimmed());
   if (!tradeDate.isValid()) return std::nullopt;
+  // The quantity and the total the gain is figured from: a line whose quantity or total (the
+  // hidden record's amount, or the bare price of the old form) is missing or no number cannot
+  // be valued, and is not valued from 0 either.
+  double units = 0;
+  double total = 0;
+  if (!ReadNumber(line.units, &units)) return std::nullopt;
+  const std::optional<HiddenRecord> hidden = line.hiddenRecord();
+  if (!ReadNumber(hidden ? hidden->amount : line.hidden, &total)) return std::nullopt;
 
   PortfolioLine refreshed = line;
   const QDateTime lastDate = CountingLastPriceDate(quote, tradeDate);
   if (lastDate.isValid()) {
-    const double V = std::nearbyint(NumberOr0(line.units));
-    const std::optional<HiddenRecord> hidden = line.hiddenRecord();
-    const double A = hidden ? NumberOr0(hidden->amount) : V * 100 * NumberOr0(line.hidden);
+    const double V = std::nearbyint(units);
+    const double A = hidden ? total : V * 100 * total;
     // Whole cents, halves to the even cent (the rounding mode is round-to-nearest-even).
     double gain = std::nearbyint((V * quote.price * 100 - A) * 100) / 100;
     if (line.isSale()) gain = -gain;

@@ -29,8 +29,9 @@ QString UnreadableRefreshLineText(const QString& name);
 QString RefreshGainText(double gain);
 
 // The line valued at `quote`: the last-price and gain columns recomputed (or their N/A texts),
-// every other part as it was, one blank before the hidden record. Nothing when the trade date
-// is not a date.
+// every other part as it was, one blank before the hidden record. Nothing when the line cannot
+// be valued: the trade date is not a date, or the quantity or the total (the hidden record's
+// amount, the bare price of the old form) is missing or not a number.
 std::optional<QString> RefreshedLineText(const PortfolioLine& line, const LastQuote& quote);
 
 }  // namespace portfolio

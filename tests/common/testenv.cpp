@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <csignal>
 #include <linux/capability.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -85,6 +87,23 @@ QString TestEnv::writeFile(const QString& relativePath, const QByteArray& bytes)
   QFile f(full);
   if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
   return full;
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes) {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  m_old = limit.rlim_cur;
+  m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  limit.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = m_old;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, m_oldHandler);
 }
 
 }  // namespace testsupport

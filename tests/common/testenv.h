@@ -41,6 +41,21 @@ class DefaultLocale {
   DefaultLocale& operator=(const DefaultLocale&) = delete;
 };
 
+// While alive, no file of this process grows beyond `bytes` (writes past it fail; the signal
+// that would end the process is ignored). A save buffers a small file and writes it only when
+// it commits, so the limit makes a save fail at its last step, after the new file was opened.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(unsigned long bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  unsigned long m_old = 0;
+  void (*m_oldHandler)(int) = nullptr;
+};
+
 class TestEnv {
  public:
   TestEnv();

@@ -96,6 +96,8 @@ class TstListSwitch : public QObject {
   void backToMainWhenTheMainFileIsGone();
   void newMainList_data();
   void newMainList();
+  void failedSaveKeepsTheList_data();
+  void failedSaveKeepsTheList();
   void indexCheckAfterTheLoad_data();
   void indexCheckAfterTheLoad();
   void noSwitchWhileBusy_data();
@@ -316,6 +318,74 @@ void TstListSwitch::newMainList() {
     f.verifyShows(before, list == QStringLiteral("favorites"));
   }
   QVERIFY(w->mstrCallFrom.isEmpty());
+}
+
+// ------------------------------------------------------------------ a save offer that fails
+
+// Yes to the save offer and the list cannot be written: its error is shown and the window stays
+// on the changed list, whichever way the switch was asked for; nothing of it carries over.
+void TstListSwitch::failedSaveKeepsTheList_data() {
+  QTest::addColumn<QString>("command");  // "browse", "favorites", "main", "built"
+  QTest::addColumn<bool>("fromFavorites");
+  QTest::addColumn<QString>("offer");
+  QTest::newRow("Browse") << "browse" << false << kOfferBrowse;
+  QTest::newRow("Go to Favorites") << "favorites" << false << kOfferBrowse;
+  QTest::newRow("Back to Main") << "main" << true << kOfferBack;
+  QTest::newRow("new main list")
+      << "built" << false
+      << "Yahoo Main stock list is changed. Would you like to save it before open new Main stock Exit?. ";
+  QTest::newRow("new main list over the favorites")
+      << "built" << true
+      << "Yahoo Favorites stock list is changed. Would you like to save it before open new Main stock?. ";
+}
+
+void TstListSwitch::failedSaveKeepsTheList() {
+  QFETCH(QString, command);
+  QFETCH(bool, fromFavorites);
+  QFETCH(QString, offer);
+
+  SwitchFixture f;
+  frmMain* w = f.w.get();
+  const QByteArray favoritesBytes = ListBytes(3, 0);
+  const QString favorites = f.env.writeFile(QStringLiteral("data/FavoritesList.sav"), favoritesBytes);
+  const QString built = f.env.writeFile(QStringLiteral("data/built.txt"), ListBytes(6, 0));
+  if (fromFavorites) {
+    w->mnuGotoFavorites_Click();
+    w->lstPortfolioList->addItem(QStringLiteral("S1.BK    B a line"));
+  }
+  const QString shown = fromFavorites ? favorites : f.mainPath;
+  const QByteArray shownBytes = fromFavorites ? favoritesBytes : f.mainBytes;
+  const QStringList before = f.items();
+  f.change();
+  f.dialogs.answer(f.env.path(QStringLiteral("data/built.txt")));
+  f.sw->onBuilder = [&] {
+    w->mstrWorkingPath = built;
+    w->mstrCallFrom = QStringLiteral("NEWMAINLIST");
+  };
+  f.boxes.clear();
+  f.boxes.answer(vbYes);
+  {
+    testsupport::FileSizeLimit limit(16);
+    if (command == QStringLiteral("browse")) w->cmdBrowseYahooData->Click();
+    if (command == QStringLiteral("favorites") || command == QStringLiteral("main")) w->cmdSwitchMainFavorites->Click();
+    if (command == QStringLiteral("built")) w->mnuDownloadMainList->trigger();
+  }
+
+  QCOMPARE(f.prompts().size(), 2);
+  QCOMPARE(f.prompts()[0], offer);
+  QVERIFY2(f.prompts()[1].contains(shown), qPrintable(f.prompts()[1]));
+  QCOMPARE(f.boxes.shown()[1].icon(), int(vbExclamation));
+  QCOMPARE(f.dialogs.shown().size(), 0);
+  QCOMPARE(ReadFile(shown), shownBytes);
+  f.verifyShows(shown, fromFavorites);
+  QVERIFY(w->mIsUpdateYahooList);
+  QCOMPARE(f.items().size(), before.size());
+  QCOMPARE(w->lstYahooSecuritiesList->item(2)->checkState(), Qt::Checked);  // the change, still to be saved
+  QCOMPARE(w->lstPortfolioList->count(), 1);
+  QVERIFY(f.other.isVisible());
+  QVERIFY(w->mstrCallFrom.isEmpty());
+  QVERIFY(!w->mIsOpenNewMainList);
+  if (fromFavorites) QCOMPARE(w->mstrWorkingPath, f.mainPath);
 }
 
 // ------------------------------------------------------------------ after the load

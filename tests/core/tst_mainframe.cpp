@@ -133,38 +133,60 @@ class TstMainFrame : public QObject {
 void TstMainFrame::closeBox_data() {
   QTest::addColumn<int>("busy");
   QTest::addColumn<bool>("favorites");
+  QTest::addColumn<bool>("listChanged");
+  QTest::addColumn<bool>("unwritable");  // the list's path points into a folder that is gone
   QTest::addColumn<QList<int>>("answers");
   QTest::addColumn<QStringList>("prompts");
   QTest::addColumn<bool>("saved");
+  QTest::addColumn<bool>("listSaved");
   QTest::addColumn<bool>("ended");
 
   using namespace platform;
   QTest::newRow("finder runs: refused silently")
-      << int(FinderRuns) << false << QList<int>{} << QStringList{} << false << false;
+      << int(FinderRuns) << false << true << false << QList<int>{} << QStringList{} << false << false << false;
   QTest::newRow("download runs: refused silently")
-      << int(DownloadRuns) << false << QList<int>{} << QStringList{} << false << false;
+      << int(DownloadRuns) << false << true << false << QList<int>{} << QStringList{} << false << false << false;
   QTest::newRow("finder runs over favorites: silent")
-      << int(FinderRuns) << true << QList<int>{} << QStringList{} << false << false;
-  QTest::newRow("favorites: refused with a message")
-      << int(Idle) << true << QList<int>{int(vbOK)} << QStringList{kFavoritesRefusal} << false << false;
-  QTest::newRow("Yes: saves and ends") << int(Idle) << false << QList<int>{int(vbYes)} << QStringList{kSaveQuestion}
-                                       << true << true;
-  QTest::newRow("No: ends unsaved") << int(Idle) << false << QList<int>{int(vbNo)} << QStringList{kSaveQuestion}
-                                    << false << true;
-  QTest::newRow("Cancel: stays") << int(Idle) << false << QList<int>{int(vbCancel)} << QStringList{kSaveQuestion}
-                                 << false << false;
+      << int(FinderRuns) << true << true << false << QList<int>{} << QStringList{} << false << false << false;
+  QTest::newRow("favorites: refused with a message") << int(Idle) << true << true << false << QList<int>{int(vbOK)}
+                                                     << QStringList{kFavoritesRefusal} << false << false << false;
+  QTest::newRow("Yes: saves and ends") << int(Idle) << false << false << false << QList<int>{int(vbYes)}
+                                       << QStringList{kSaveQuestion} << true << false << true;
+  QTest::newRow("No: ends unsaved") << int(Idle) << false << false << false << QList<int>{int(vbNo)}
+                                    << QStringList{kSaveQuestion} << false << false << true;
+  QTest::newRow("Cancel: stays") << int(Idle) << false << true << false << QList<int>{int(vbCancel)}
+                                 << QStringList{kSaveQuestion} << false << false << false;
+  // A changed list gets the question of "Exit", after the settings were answered.
+  QTest::newRow("changed, Yes, Yes: both saved")
+      << int(Idle) << false << true << false << QList<int>{int(vbYes), int(vbYes)}
+      << QStringList{kSaveQuestion, kListQuestion} << true << true << true;
+  QTest::newRow("changed, No, Yes: only the list saved")
+      << int(Idle) << false << true << false << QList<int>{int(vbNo), int(vbYes)}
+      << QStringList{kSaveQuestion, kListQuestion} << false << true << true;
+  QTest::newRow("changed, Yes, No: the list kept as it was")
+      << int(Idle) << false << true << false << QList<int>{int(vbYes), int(vbNo)}
+      << QStringList{kSaveQuestion, kListQuestion} << true << false << true;
+  QTest::newRow("changed, Yes, Cancel: stays")
+      << int(Idle) << false << true << false << QList<int>{int(vbYes), int(vbCancel)}
+      << QStringList{kSaveQuestion, kListQuestion} << true << false << false;
+  QTest::newRow("changed, Yes, Yes, write fails: stays")
+      << int(Idle) << false << true << true << QList<int>{int(vbYes), int(vbYes)}
+      << QStringList{kSaveQuestion, kListQuestion, kAnyText} << true << false << false;
 }
 
 void TstMainFrame::closeBox() {
   QFETCH(int, busy);
   QFETCH(bool, favorites);
+  QFETCH(bool, listChanged);
+  QFETCH(bool, unwritable);
   QFETCH(QList<int>, answers);
   QFETCH(QStringList, prompts);
   QFETCH(bool, saved);
+  QFETCH(bool, listSaved);
   QFETCH(bool, ended);
 
-  // The list is changed in every row: this path never offers to save it.
-  FrameFixture f(Busy(busy), favorites, true);
+  FrameFixture f(Busy(busy), favorites, listChanged);
+  if (unwritable) f.w->lblYahooDataFolder->setText(f.env.path("gone/main.txt"));
   for (int a : answers) f.boxes.answer(a);
   const bool closed = f.w->close();
 
@@ -172,14 +194,18 @@ void TstMainFrame::closeBox() {
   for (const auto& box : f.boxes.shown()) {
     QCOMPARE(box.title, mdlGlobal::gstrSoftwareTitle);
     QCOMPARE(box.defaultButton(), 1);
-    QCOMPARE(box.icon(), int(box.prompt == kSaveQuestion ? platform::vbQuestion : platform::vbInformation));
-    QCOMPARE(box.buttons(), int(box.prompt == kSaveQuestion ? platform::vbYesNoCancel : platform::vbOKOnly));
+    if (box.prompt == kSaveQuestion || box.prompt == kListQuestion)
+      QCOMPARE(box.style, int(platform::vbQuestion | platform::vbYesNoCancel));
+    else if (box.prompt == kFavoritesRefusal)
+      QCOMPARE(box.style, int(platform::vbInformation | platform::vbOKOnly));
   }
   QCOMPARE(f.settingsSaved(), saved);
   QCOMPARE(f.ends.calls(), ended ? 1 : 0);
   QCOMPARE(closed, ended);
   QCOMPARE(f.w->isVisible(), !ended);
-  QVERIFY(!f.fileChanged(favorites ? f.favoritesPath : f.mainPath, favorites ? f.favoritesBytes : f.mainBytes));
+  QCOMPARE(f.fileChanged(favorites ? f.favoritesPath : f.mainPath, favorites ? f.favoritesBytes : f.mainBytes),
+           listSaved);
+  QCOMPARE(f.w->mIsUpdateYahooList, listChanged && !listSaved);
   QCOMPARE(f.other.closes, 0);
   QVERIFY(!frmTitle::IsLoaded());
 }
@@ -221,6 +247,10 @@ void TstMainFrame::exitButton_data() {
   QTest::newRow("favorites changed, OK, kept, Cancel")
       << true << true << "" << QList<int>{int(vbOK), int(vbNo), int(vbCancel)}
       << QStringList{kFavoritesQuestion, kFavoritesOffer, kListQuestion} << true << false << false << false;
+  // The favorites could not be written on the way back: the program stays on them, unsaved.
+  QTest::newRow("favorites changed, OK, saved on the way, write fails")
+      << true << true << "unwritable" << QList<int>{int(vbOK), int(vbYes)}
+      << QStringList{kFavoritesQuestion, kFavoritesOffer, kAnyText} << false << false << false << false;
 }
 
 void TstMainFrame::exitButton() {
@@ -237,6 +267,7 @@ void TstMainFrame::exitButton() {
   FrameFixture f(Idle, favorites, listChanged);
   if (listPath == QStringLiteral("none")) f.w->lblYahooDataFolder->setText(QString());
   if (listPath == QStringLiteral("unwritable")) f.w->lblYahooDataFolder->setText(f.env.path("gone/main.txt"));
+  f.w->ssTabMainMenu->setCurrentIndex(3);
   for (int a : answers) f.boxes.answer(a);
   f.w->cmdExit_Click();
 
@@ -256,10 +287,12 @@ void TstMainFrame::exitButton() {
   QCOMPARE(f.other.closes, othersUnloaded ? 1 : 0);
   QCOMPARE(f.other.isVisible(), !othersUnloaded);
   QCOMPARE(f.w->isVisible(), !ended);
-  // Going back from the favorites happens only on OK.
-  const bool backToMain = favorites && answers.value(0) == platform::vbOK;
+  // Going back from the favorites happens only on OK, and only once they could be saved.
+  const bool backToMain = favorites && answers.value(0) == platform::vbOK && listPath.isEmpty();
   QCOMPARE(f.w->mIsFavoritesList, favorites && !backToMain);
   if (backToMain) QCOMPARE(f.w->lblYahooDataFolder->text(), f.mainPath);
+  // The way back shows tab 1 before the settings are written.
+  if (saved) QCOMPARE(Reg(QStringLiteral("Main\\Last Tab")), QString(backToMain ? "1" : "3"));
   QCOMPARE(frmTitle::IsLoaded(), ended);
   if (ended) {
     frmTitle* splash = frmTitle::Get();

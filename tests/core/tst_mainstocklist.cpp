@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -253,15 +254,29 @@ void TstMainStockList::saveFailureKeepsTheChangedFlag() {
   w->mIsUpdateYahooList = true;
   f.boxes.clear();
 
-  w->SaveStockList(f.env.path(QStringLiteral("no/such/folder/list.txt")));
+  QVERIFY(!w->SaveStockList(f.env.path(QStringLiteral("no/such/folder/list.txt"))));
   QCOMPARE(f.boxes.shown().size(), 1);
   QCOMPARE(f.boxes.shown()[0].icon(), int(platform::vbExclamation));
   QVERIFY(w->mIsUpdateYahooList);
   QCOMPARE(testsupport::ReadFile(path), ListBytes(3, 1));
 
+  // The new file written but not committed (the disk full at the last step): the same.
+  w->lstYahooSecuritiesList->item(2)->setCheckState(Qt::Checked);
+  bool saved = true;
+  {
+    testsupport::FileSizeLimit limit(16);
+    saved = w->SaveStockList(path);
+  }
+  QVERIFY(!saved);
+  QCOMPARE(f.boxes.shown().size(), 2);
+  QVERIFY(f.boxes.shown()[1].prompt.contains(path));
+  QVERIFY(w->mIsUpdateYahooList);
+  QCOMPARE(testsupport::ReadFile(path), ListBytes(3, 1));
+  QCOMPARE(QDir(f.env.dataFolder()).entryList(QDir::Files), QStringList{"list.txt"});
+
   // An empty path writes nothing and asks nothing.
-  w->SaveStockList(QString());
-  QCOMPARE(f.boxes.shown().size(), 1);
+  QVERIFY(w->SaveStockList(QString()));
+  QCOMPARE(f.boxes.shown().size(), 2);
   QVERIFY(w->mIsUpdateYahooList);
 }
 

@@ -58,6 +58,7 @@ class TstStartup : public QObject {
   void progressCaption();
   void mainStartsAndRefusesSecondCopy();
   void mainRefusesWhileAnotherCopyHoldsTheLock();
+  void normalRunLeavesNoFilesBehind();
   void splashLines();
   void startUpBoxesComeInFrontOfTheSplash_data();
   void startUpBoxesComeInFrontOfTheSplash();
@@ -217,6 +218,25 @@ void TstStartup::mainRefusesWhileAnotherCopyHoldsTheLock() {
   f.boxes.clear();
   QVERIFY(mdlGlobal::Main());
   QCOMPARE(f.boxes.shown().size(), 0);
+  mdlGlobal::UnloadProgram();
+}
+
+// A run that ends by the close box takes its lock file with it; a settings write cut short by
+// an earlier run is cleared away at the start.
+void TstStartup::normalRunLeavesNoFilesBehind() {
+  testsupport::WindowFixture f;
+  mdlGlobal::RegWriteString(mdlGlobal::gstrRegistryRoot + "Main\\Last Tab", "2");
+  const QString leftover = f.env.writeFile("settings/settings.json.Xy12Zq", "{}");
+  const QString foreign = f.env.writeFile("settings/settings.json.bak", "{}");
+  QVERIFY(mdlGlobal::Main());
+  QVERIFY(!QFileInfo::exists(leftover));
+  QVERIFY(QFileInfo::exists(foreign));
+  QVERIFY(QFileInfo::exists(mdlGlobal::SingleCopyLockPath()));
+
+  f.boxes.answer(platform::vbNo);
+  QVERIFY(frmMain::instance()->close());
+  QCOMPARE(f.ends.calls(), 1);
+  QVERIFY(!QFileInfo::exists(mdlGlobal::SingleCopyLockPath()));
   mdlGlobal::UnloadProgram();
 }
 

@@ -67,15 +67,26 @@ class TestSettingsStore : public QObject {
     QCOMPARE(RegReadString(root + "Main\\Last Tab"), QString(""));
   }
 
+  // A write fails when the new file cannot be created beside the old one, and when it cannot be
+  // completed at the last step (the disk full as the new file is committed).
+  void failedWriteKeepsTheOldFile_data() {
+    QTest::addColumn<bool>("atCommit");
+    QTest::newRow("new file not created") << false;
+    QTest::newRow("new file not committed") << true;
+  }
   void failedWriteKeepsTheOldFile() {
+    QFETCH(bool, atCommit);
     testsupport::TestEnv env;
     QVERIFY(RegWriteString(root + "Main\\Last Tab", "2"));
     const QByteArray before = testsupport::ReadFile(env.settingsFile());
     const QString folder = QFileInfo(env.settingsFile()).absolutePath();
-    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    if (!atCommit) QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     platform::MsgBoxScript boxes;
     bool written = true;
-    {
+    if (atCommit) {
+      testsupport::FileSizeLimit limit(16);
+      written = RegWriteString(root + "Main\\Last Tab", "3", true);
+    } else {
       testsupport::PermissionsBind bind;
       written = RegWriteString(root + "Main\\Last Tab", "3", true);
     }

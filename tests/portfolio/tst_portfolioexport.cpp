@@ -1,6 +1,8 @@
 // The portfolio's CSV export, read back with a strict CSV reader.
+#include <QDir>
 #include <QtTest>
 
+#include "common/testenv.h"
 #include "csvreader.h"
 #include "portfolio/export.h"
 #include "portfolio/portfolioline.h"
@@ -64,6 +66,26 @@ class TstPortfolioExport : public QObject {
     QCOMPARE(records->size(), 3);
     QCOMPARE(records->at(1).first(), QStringLiteral("ABC.BK"));
     QCOMPARE(portfolio::UnreadableExportLineText(2), QStringLiteral("Error, can not read Portfolio line #2!.  "));
+  }
+
+  // The file is replaced whole or not at all, a failure at the last step included; what an
+  // export cut short left beside it goes with the next export to that file.
+  void writeFile() {
+    testsupport::TestEnv env;
+    const QString path = env.writeFile("data/holdings.csv", "old");
+    env.writeFile("data/holdings.csv.Xy12Zq", "left");
+    env.writeFile("data/other.csv.Xy12Zq", "someone else's");
+    const QByteArray csv = portfolio::BuildPortfolioCsv({}, kNow).bytes;
+    QString error;
+    {
+      testsupport::FileSizeLimit limit(16);
+      error = portfolio::WritePortfolioCsv(path, csv);
+    }
+    QVERIFY(error.startsWith(QStringLiteral("The export file \"%1\" could not be written: ").arg(path)));
+    QCOMPARE(testsupport::ReadFile(path), QByteArray("old"));
+    QCOMPARE(portfolio::WritePortfolioCsv(path, csv), QString());
+    QCOMPARE(testsupport::ReadFile(path), csv);
+    QCOMPARE(QDir(env.dataFolder()).entryList(QDir::Files), (QStringList{"holdings.csv", "other.csv.Xy12Zq"}));
   }
 
   void emptyPortfolio() {

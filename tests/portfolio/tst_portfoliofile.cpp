@@ -2,9 +2,6 @@
 // an empty portfolio, and refusing to save over a file that did not load whole.
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 #include "common/testenv.h"
 #include "platform/texttools.h"
 #include "portfolio/portfoliofile.h"
@@ -44,26 +41,6 @@ class FailingDevice : public QIODevice {
  private:
   QByteArray m_good;
   qint64 m_pos = 0;
-};
-
-// The file size limit of this process, lowered for one save.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &m_old);
-    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lowered = m_old;
-    lowered.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &m_old);
-    std::signal(SIGXFSZ, m_oldHandler);
-  }
-
- private:
-  rlimit m_old{};
-  void (*m_oldHandler)(int) = nullptr;
 };
 
 QStringList lines(std::initializer_list<QByteArray> raw) {
@@ -199,20 +176,25 @@ void TstPortfolioFile::badInputKeepsEveryLine() {
 void TstPortfolioFile::failedSaveKeepsOldFile() {
   testsupport::TestEnv env;
   const QString path = env.writeFile("data/Portfolio.sav", kOldForm + "\r\n");
+  env.writeFile("data/Portfolio.sav.Xy12Zq", kNewForm);  // left by a save that was killed; the load clears it
   PortfolioFile file;
   QVERIFY(file.load(path).ok());
   QStringList many;
   for (int i = 0; i < 1000; ++i) many << QString::fromUtf8(kNewForm);
-  PortfolioSaveResult r;
-  {
-    FileSizeLimit limit(8192);  // the disk fills up part-way through the new file
-    r = file.save(path, many);
+  // The disk fills up part-way through the new file, or, for a short portfolio, as the save
+  // commits it.
+  for (const QStringList& lines : {many, QStringList{QString::fromUtf8(kNewForm)}}) {
+    PortfolioSaveResult r;
+    {
+      testsupport::FileSizeLimit limit(lines.size() > 1 ? 8192 : 16);
+      r = file.save(path, lines);
+    }
+    QVERIFY(!r.ok());
+    QVERIFY(!r.refused);
+    QVERIFY(r.errorText.contains("could not be written"));
+    QCOMPARE(testsupport::ReadFile(path), kOldForm + "\r\n");
+    QCOMPARE(QDir(env.dataFolder()).entryList(QDir::Files), QStringList("Portfolio.sav"));
   }
-  QVERIFY(!r.ok());
-  QVERIFY(!r.refused);
-  QVERIFY(r.errorText.contains("could not be written"));
-  QCOMPARE(testsupport::ReadFile(path), kOldForm + "\r\n");
-  QCOMPARE(QDir(env.dataFolder()).entryList(QDir::Files), QStringList("Portfolio.sav"));
 
   QVERIFY(!file.save(env.path("missing/folder/Portfolio.sav"), many).ok());
 }

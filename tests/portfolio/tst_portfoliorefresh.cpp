@@ -99,10 +99,30 @@ class TstPortfolioRefresh : public QObject {
     QCOMPARE(PortfolioLine::parse(*text)->gain, gain.trimmed());
   }
 
-  void tradeDateNotADate() {
-    PortfolioLine line = Purchase();
-    line.date = "31-Feb-07";
+  // Lines that cannot be valued are not valued at all (the caller keeps them as they are),
+  // whether or not a price counts for them.
+  void unreadableLine_data() {
+    QTest::addColumn<PortfolioLine>("line");
+    PortfolioLine date = Purchase();
+    date.date = "31-Feb-07";
+    QTest::newRow("trade date not a date") << date;
+    PortfolioLine noAmount = Purchase();
+    noAmount.hidden = "5.00|||5.05|||0.25|||7.00|||50.00";
+    QTest::newRow("hidden record without its amount") << noAmount;
+    PortfolioLine badAmount = Purchase();
+    badAmount.hidden = "5.00|||5.05|||0.25|||7.00|||50.00|||5,O53.50";
+    QTest::newRow("amount not a number") << badAmount;
+    PortfolioLine badUnits = Purchase();
+    badUnits.units = "1O";
+    QTest::newRow("quantity not a number") << badUnits;
+    PortfolioLine badPrice = Purchase();
+    badPrice.hidden = "five";
+    QTest::newRow("old form, price not a number") << badPrice;
+  }
+  void unreadableLine() {
+    QFETCH(PortfolioLine, line);
     QVERIFY(!portfolio::RefreshedLineText(line, LastQuote{5.20, QStringLiteral("14-Mar-08")}));
+    QVERIFY(!portfolio::RefreshedLineText(line, LastQuote{}));
   }
 };
 
