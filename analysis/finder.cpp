@@ -73,6 +73,12 @@ class CsvOutput {
   bool finish(const QString& indexLine, const QString& status, bool appendMode, QString& error) {
     if (!writeLine(indexLine, error) || !writeLine(status + QLatin1Char('\r'), error)) return false;
     if (appendMode && !writeBytes(m_earlier, error)) return false;
+    // The lines are written out before the commit: a buffer that cannot be written (a full disk)
+    // would otherwise not be reported, and the cut-short file would replace the earlier one.
+    if (!m_file.flush()) {
+      error = m_file.errorString();
+      return false;
+    }
     m_active = false;
     if (!m_file.commit()) {
       error = m_file.errorString();

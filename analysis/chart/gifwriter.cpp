@@ -3,8 +3,9 @@
 #include <gif_lib.h>
 
 #include <QHash>
-#include <QSaveFile>
 #include <vector>
+
+#include "platform/savefile.h"
 
 namespace chart {
 
@@ -188,9 +189,9 @@ QByteArray EncodeGif(const QImage& image, const GifWriteOptions& options, QStrin
 bool WriteGif(const QImage& image, const QString& fileName, const GifWriteOptions& options, QString* error) {
   const QByteArray bytes = EncodeGif(image, options, error);
   if (bytes.isEmpty()) return false;
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    if (error) *error = file.errorString();
+  const QString failure = platform::ReplaceFile(fileName, bytes);
+  if (!failure.isEmpty()) {
+    if (error) *error = failure;
     return false;
   }
   return true;

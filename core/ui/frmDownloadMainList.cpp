@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -26,6 +25,7 @@
 #include "platform/format.h"
 #include "platform/msgbox.h"
 #include "platform/ole.h"
+#include "platform/savefile.h"
 
 using mainlistbuilder::MainListBuild;
 using platform::MsgBox;
@@ -198,10 +198,9 @@ void frmDownloadMainList::cmdDownload_Click() {
     MainListBuild build(row);
     if (fetchPages(build, base + QStringLiteral(".$$$"))) {
       QFile::remove(base + QStringLiteral(".$$$"));
-      QSaveFile list(base + QStringLiteral(".csv"));
-      const QByteArray bytes = build.listBytes();
-      if (!list.open(QIODevice::WriteOnly) || list.write(bytes) != bytes.size() || !list.commit()) {
-        ShowError(list.errorString());
+      const QString failure = platform::ReplaceFile(base + QStringLiteral(".csv"), build.listBytes());
+      if (!failure.isEmpty()) {
+        ShowError(failure);
       } else {
         showDroppedMembers(build.notes());
         if (saveList(base + QStringLiteral(".csv"), &savedPath) == Outcome::Saved)
@@ -288,14 +287,13 @@ frmDownloadMainList::Outcome frmDownloadMainList::saveList(const QString& listPa
       continue;
 
     QFile source(listPath);
-    QSaveFile target(chosen);
     if (!source.open(QIODevice::ReadOnly)) {
       ShowError(source.errorString());
       return Outcome::Failed;
     }
-    const QByteArray bytes = source.readAll();
-    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit()) {
-      ShowError(QStringLiteral("Cannot write ") + chosen + QStringLiteral(": ") + target.errorString());
+    const QString failure = platform::ReplaceFile(chosen, source.readAll());
+    if (!failure.isEmpty()) {
+      ShowError(QStringLiteral("Cannot write ") + chosen + QStringLiteral(": ") + failure);
       return Outcome::Failed;
     }
     *savedPath = chosen;

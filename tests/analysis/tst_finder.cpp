@@ -699,6 +699,18 @@ void TestFinder::failedRunKeepsTheCsvFile() {
   QCOMPARE(result.error, QStringLiteral("Type mismatch"));
   QCOMPARE(testsupport::ReadFile(csv), earlier);
   QCOMPARE(QDir(m_env->dataFolder()).entryList({"Pattern*"}), QStringList({"Pattern Negative.csv"}));
+
+  // A file that cannot be written out when the run ends (a full disk) fails the run and leaves
+  // the earlier file as it was, instead of putting a cut-short file in its place.
+  s.minVolumeText = QStringLiteral("0");
+  {
+    testsupport::FileSizeLimit limit(16);
+    const analysis::FinderRunResult cutShort = analysis::RunFinder(s, host, m_ctx);
+    QVERIFY(!cutShort.ok);
+    QVERIFY(!cutShort.error.isEmpty());
+  }
+  QCOMPARE(testsupport::ReadFile(csv), earlier);
+  QCOMPARE(QDir(m_env->dataFolder()).entryList({"Pattern*"}), QStringList({"Pattern Negative.csv"}));
 }
 
 void TestFinder::localNameWithADot() {

@@ -9,6 +9,7 @@
 #include "analysis/chart/chartcontrol.h"
 #include "analysis/chart/gifwriter.h"
 #include "analysis/indicators.h"
+#include "common/testenv.h"
 
 using namespace chart;
 
@@ -304,6 +305,23 @@ class TestChartControl : public QObject {
     QString error;
     QVERIFY(!c.SaveToGif(dir.filePath(QStringLiteral("missing/folder/chart.gif")), &error));
     QVERIFY(!error.isEmpty());
+
+    // A small image that cannot be written out (a full disk, here a file-size limit) fails, and
+    // the file saved before stays as it was.
+    QImage small(40, 30, QImage::Format_RGB32);
+    small.fill(Qt::white);
+    const QString kept = dir.filePath(QStringLiteral("kept.gif"));
+    QVERIFY(WriteGif(small, kept, GifWriteOptions{}));
+    const QByteArray before = testsupport::ReadFile(kept);
+    small.fill(Qt::black);
+    {
+      testsupport::FileSizeLimit limit(16);
+      error.clear();
+      QVERIFY(!WriteGif(small, kept, GifWriteOptions{}, &error));
+      QVERIFY(!error.isEmpty());
+    }
+    QCOMPARE(testsupport::ReadFile(kept), before);
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("kept.gif*")}), QStringList{QStringLiteral("kept.gif")});
   }
 
   void gifKeepsFewColoursExactly() {

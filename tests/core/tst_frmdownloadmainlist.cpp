@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <optional>
 
 #include "button/kwbutton.h"
 #include "common/mainwindowfixture.h"
@@ -288,6 +289,35 @@ class TstFrmDownloadMainList : public QObject {
              savedAs == "old.txt" ? HsiList(members) : oldBytes);
     QCOMPARE(QFileInfo::exists(b.data(QStringLiteral("new.txt"))), savedAs == "new.txt");
     if (savedAs == "new.txt") QCOMPARE(testsupport::ReadFile(b.data(QStringLiteral("new.txt"))), HsiList(members));
+    QCOMPARE(FilesIn(b.tmp), QStringList());
+    QVERIFY(b.idle());
+  }
+
+  // The chosen file cannot be written out (a full disk, here a file-size limit set while the
+  // overwrite question is up): the error is shown, the old file stays whole, nothing is kept.
+  void failedSaveKeepsTheChosenFile() {
+    BuilderFixture b;
+    m_server.components().setMembers(QStringLiteral("^HSI"), Numbered(0, 3));
+    const QByteArray oldBytes("old\r\n");
+    b.f.env.writeFile(QStringLiteral("data/old.txt"), oldBytes);
+    b.f.dialogs.answer(b.data(QStringLiteral("old.txt")));
+    b.f.boxes.answer(vbOK);
+    b.f.boxes.answer(vbOK);
+    std::optional<testsupport::FileSizeLimit> limit;
+    b.f.boxes.onShow = [&](const platform::MsgBoxRequest& box) {
+      if (box.prompt == kOverwrite) limit.emplace(16);
+    };
+    b.dlg->cmdDownload_Click();
+    limit.reset();
+
+    const QStringList prompts = b.f.prompts();
+    QCOMPARE(prompts.mid(0, 2), (QStringList{kConfirm, kOverwrite}));
+    QVERIFY(prompts.size() >= 3);
+    const QString chosen = b.data(QStringLiteral("old.txt"));
+    QVERIFY2(prompts[2].contains(QStringLiteral("Cannot write ") + chosen), qPrintable(prompts[2]));
+    QVERIFY(!prompts.contains(kOpen));
+    QCOMPARE(testsupport::ReadFile(chosen), oldBytes);
+    QCOMPARE(QDir(b.f.env.dataFolder()).entryList({QStringLiteral("old.txt*")}), QStringList{"old.txt"});
     QCOMPARE(FilesIn(b.tmp), QStringList());
     QVERIFY(b.idle());
   }
