@@ -494,14 +494,6 @@ bool ImportCsvToDatabaseFile(const QString& historyFile, const QString& database
   return importHistory(historyFile, databasePath, symbol, ctx, false, rows);
 }
 
-bool HistoryHasPriceRow(const QString& historyFile) {
-  QByteArray text;
-  QString error;
-  if (!readHistoryText(historyFile, text, error)) return false;
-  // The walk stops at the first accepted line.
-  return !forEachPriceLine(text, [](const QByteArray&, const Fields&) { return false; });
-}
-
 long HistoryPriceRows(const QString& historyFile) {
   QByteArray text;
   QString error;

@@ -49,12 +49,10 @@ bool ImportCsvToDatabase(const QString& historyFile, const QString& localName, c
 bool ImportCsvToDatabaseFile(const QString& historyFile, const QString& databasePath, const QString& symbol,
                              const Context& ctx);
 
-// True when the history file holds at least one line that the import accepts as a price row
-// (seven fields, the first a date), read as the import reads it. An error page, binary junk or
-// a header alone holds none.
-bool HistoryHasPriceRow(const QString& historyFile);
-// The number of those lines: the rows that a database built from the file gets. 0 when there
-// is none or the file cannot be read.
+// The number of lines of the history file that the import accepts as price rows (seven fields,
+// the first a date), read as the import reads it: the rows that a database built from the file
+// gets. An error page, binary junk or a header alone holds none; 0 too when the file cannot be
+// read.
 long HistoryPriceRows(const QString& historyFile);
 
 // The rebuild of one security's database from its downloaded history, the step every download

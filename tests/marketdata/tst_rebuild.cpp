@@ -116,7 +116,7 @@ class TstRebuild : public QObject, fixture::DatabaseCase {
     QVERIFY(marketdata::GetYahooFileFromInternet(m_server.baseUrl() + QStringLiteral("/table.csv?s=ABC"), file, false,
                                                  false, m_ctx));
     QVERIFY(marketdata::AddRealtimeQuoteToCsv(file, kName, folder, m_ctx) > 0);
-    QVERIFY(!marketdata::HistoryHasPriceRow(file));
+    QCOMPARE(marketdata::HistoryPriceRows(file), 0L);
 
     testsupport::RecordingContext rec(m_ctx);
     const marketdata::RebuildResult result = marketdata::RebuildStockDatabase(
