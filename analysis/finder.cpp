@@ -5,11 +5,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QSaveFile>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 
 #include "analysis/candlestick.h"
 #include "analysis/markerrules.h"
@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/format.h"
 #include "platform/msgbox.h"
+#include "platform/savefile.h"
 #include "platform/texttools.h"
 
 namespace analysis {
@@ -59,12 +60,13 @@ class CsvOutput {
       }
       for (const QByteArray& line : platform::SplitLines(text)) m_earlier += line + '\r';
     }
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly)) {
-      error = m_file.errorString();
+    // A run killed while it wrote left its temporary file beside this one.
+    platform::RemoveReplaceLeftovers(path);
+    m_file = std::make_unique<platform::SaveFile>(path);
+    if (!m_file->open()) {
+      error = m_file->errorString();
       return false;
     }
-    m_active = true;
     return writeLine(kFinderCsvHeader, error);
   }
 
@@ -73,39 +75,28 @@ class CsvOutput {
   bool finish(const QString& indexLine, const QString& status, bool appendMode, QString& error) {
     if (!writeLine(indexLine, error) || !writeLine(status + QLatin1Char('\r'), error)) return false;
     if (appendMode && !writeBytes(m_earlier, error)) return false;
-    // The lines are written out before the commit: a buffer that cannot be written (a full disk)
-    // would otherwise not be reported, and the cut-short file would replace the earlier one.
-    if (!m_file.flush()) {
-      error = m_file.errorString();
+    if (!m_file->commit()) {
+      error = m_file->errorString();
       return false;
     }
-    m_active = false;
-    if (!m_file.commit()) {
-      error = m_file.errorString();
-      return false;
-    }
+    m_file.reset();
     return true;
   }
 
-  void cancel() {
-    if (m_active) m_file.cancelWriting();
-    m_active = false;
-  }
-  ~CsvOutput() { cancel(); }
+  void cancel() { m_file.reset(); }
 
  private:
   bool writeBytes(const QByteArray& bytes, QString& error) {
     const QByteArray line = bytes + "\r\n";
-    if (m_file.write(line) != line.size()) {
-      error = m_file.errorString();
+    if (!m_file->write(line)) {
+      error = m_file->errorString();
       return false;
     }
     return true;
   }
 
-  QSaveFile m_file;
+  std::unique_ptr<platform::SaveFile> m_file;  // open while a run writes
   QByteArray m_earlier;
-  bool m_active = false;
 };
 
 bool readDouble(const QVariant& v, double& out, QString& error) {

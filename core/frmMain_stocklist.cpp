@@ -15,6 +15,7 @@
 #include "core/stocklistview.h"
 #include "platform/events.h"
 #include "platform/msgbox.h"
+#include "platform/savefile.h"
 
 using platform::MsgBox;
 
@@ -29,6 +30,8 @@ void frmMain::LoadStockList(const QString& Path) {
 
   mstrPartialListPath.clear();
   mUnreadListTail.clear();
+  // A save of this list cut short (the program killed while it wrote) left its temporary file.
+  platform::RemoveReplaceLeftovers(Path);
   if (QFileInfo(Path).isFile()) {
     list->clear();
     StockListReader reader(Path);

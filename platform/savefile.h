@@ -1,21 +1,57 @@
 #pragma once
 // Replacing a file whole, and clearing away what a replacement cut short leaves behind.
 //
-// A file is replaced through a temporary file beside it ("<name>.XXXXXX", six letters or
-// digits, where the file system cannot keep it unnamed) that takes the old file's place only
-// once everything was written. A program ended in the middle of that leaves the temporary file.
+// The new content goes into a temporary file beside the old one, named "<name>.vantrel-save-"
+// and six letters or digits: a name no user picks for a copy of their own, so that clearing
+// away what a killed save left can never take a user's file. The temporary file is created
+// exclusively, written out, synced and then renamed over the old file; until that rename the
+// old file is untouched. A program ended in the middle leaves the temporary file, which
+// RemoveReplaceLeftovers clears away later.
 #include <QByteArray>
 #include <QString>
 
 namespace platform {
 
+// A file written in pieces that replaces the file at `path` only when commit() succeeds. A link
+// at `path` is followed: the file it points to is replaced and the link stays. Failures leave
+// the old file as it was and give the system's reason in errorString().
+class SaveFile {
+ public:
+  explicit SaveFile(const QString& path);
+  ~SaveFile();  // an open file that was not committed is removed
+  SaveFile(const SaveFile&) = delete;
+  SaveFile& operator=(const SaveFile&) = delete;
+
+  bool open();
+  bool write(const QByteArray& bytes);
+  // Writes out what is buffered, syncs the file to the disk and renames it over the old one.
+  bool commit();
+  // Removes the temporary file; the old file stays.
+  void cancel();
+
+  bool isOpen() const { return m_fd >= 0; }
+  QString errorString() const { return m_error; }
+
+ private:
+  bool flushBuffer();
+  bool fail(const QString& why);
+  bool failWithErrno();
+
+  QString m_path;
+  QString m_target;  // m_path with its links followed
+  QString m_temporary;
+  QByteArray m_buffer;
+  QString m_error;
+  int m_fd = -1;
+};
+
 // Writes `bytes` to `path`, replacing the file there only when the new one is complete. Returns
 // "" on success, otherwise the reason of the failure; the old file is then as it was.
 QString ReplaceFile(const QString& path, const QByteArray& bytes);
 
-// Removes the temporary files that an interrupted ReplaceFile of `path` left beside it: regular
-// files named exactly the file name of `path`, ".", and six letters or digits. Links and every
-// other file are left alone. Returns how many were removed.
+// Removes the temporary files that an interrupted save of `path` left beside it: plain files
+// named exactly the file name of `path` followed by ".vantrel-save-" and six letters or digits.
+// Links, folders and every other file are left alone. Returns how many were removed.
 int RemoveReplaceLeftovers(const QString& path);
 
 }  // namespace platform

@@ -189,6 +189,8 @@ QByteArray EncodeGif(const QImage& image, const GifWriteOptions& options, QStrin
 bool WriteGif(const QImage& image, const QString& fileName, const GifWriteOptions& options, QString* error) {
   const QByteArray bytes = EncodeGif(image, options, error);
   if (bytes.isEmpty()) return false;
+  // An export cut short earlier may have left its temporary file beside this one.
+  platform::RemoveReplaceLeftovers(fileName);
   const QString failure = platform::ReplaceFile(fileName, bytes);
   if (!failure.isEmpty()) {
     if (error) *error = failure;

@@ -707,10 +707,19 @@ void TestFinder::failedRunKeepsTheCsvFile() {
     testsupport::FileSizeLimit limit(16);
     const analysis::FinderRunResult cutShort = analysis::RunFinder(s, host, m_ctx);
     QVERIFY(!cutShort.ok);
-    QVERIFY(!cutShort.error.isEmpty());
+    QCOMPARE(cutShort.error, qt_error_string(EFBIG));
   }
   QCOMPARE(testsupport::ReadFile(csv), earlier);
   QCOMPARE(QDir(m_env->dataFolder()).entryList({"Pattern*"}), QStringList({"Pattern Negative.csv"}));
+
+  // A run killed while it wrote leaves its temporary file; the next run clears it away, and only
+  // it: a user's copy beside the file stays.
+  QVERIFY(testsupport::KilledWhileSaving([&] { analysis::RunFinder(s, host, m_ctx); }));
+  QCOMPARE(testsupport::SaveTemporaries(csv).size(), 1);
+  m_env->writeFile("data/Pattern Negative.csv.before", earlier);
+  QVERIFY(analysis::RunFinder(s, host, m_ctx).ok);
+  QCOMPARE(QDir(m_env->dataFolder()).entryList({"Pattern*"}),
+           QStringList({"Pattern Negative.csv", "Pattern Negative.csv.before"}));
 }
 
 void TestFinder::localNameWithADot() {

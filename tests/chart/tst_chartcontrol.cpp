@@ -318,10 +318,19 @@ class TestChartControl : public QObject {
       testsupport::FileSizeLimit limit(16);
       error.clear();
       QVERIFY(!WriteGif(small, kept, GifWriteOptions{}, &error));
-      QVERIFY(!error.isEmpty());
+      QCOMPARE(error, qt_error_string(EFBIG));
     }
     QCOMPARE(testsupport::ReadFile(kept), before);
     QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("kept.gif*")}), QStringList{QStringLiteral("kept.gif")});
+
+    // An export killed while it wrote leaves its temporary file; the next export to that file
+    // clears it away, and a user's copy beside it stays.
+    QVERIFY(testsupport::KilledWhileSaving([&] { WriteGif(small, kept, GifWriteOptions{}); }));
+    QCOMPARE(testsupport::SaveTemporaries(kept).size(), 1);
+    QVERIFY(QFile::copy(kept, dir.filePath(QStringLiteral("kept.gif.before"))));
+    QVERIFY(WriteGif(small, kept, GifWriteOptions{}));
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("kept.gif*")}),
+             (QStringList{QStringLiteral("kept.gif"), QStringLiteral("kept.gif.before")}));
   }
 
   void gifKeepsFewColoursExactly() {

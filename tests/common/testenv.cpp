@@ -6,9 +6,11 @@
 #include <QLocale>
 
 #include <csignal>
+#include <cstdio>
 #include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/globals.h"
@@ -104,6 +106,40 @@ FileSizeLimit::~FileSizeLimit() {
   limit.rlim_cur = m_old;
   setrlimit(RLIMIT_FSIZE, &limit);
   std::signal(SIGXFSZ, m_oldHandler);
+}
+
+bool KilledWhileSaving(const std::function<void()>& save) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_DFL);
+    save();
+    _exit(0);
+  }
+  // The child should be gone at once; one that hangs is ended, and the test fails.
+  int status = 0;
+  for (int waited = 0; waited < 1000; ++waited) {
+    const pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child) return WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
+    if (done < 0) return false;
+    usleep(10 * 1000);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  return false;
+}
+
+QStringList SaveTemporaries(const QString& path) {
+  const QFileInfo info(path);
+  return QDir(info.absolutePath())
+      .entryList({info.fileName() + QStringLiteral(".vantrel-save-*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
 }
 
 }  // namespace testsupport

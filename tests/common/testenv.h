@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace testsupport {
 
@@ -55,6 +56,14 @@ class FileSizeLimit {
   unsigned long m_old = 0;
   void (*m_oldHandler)(int) = nullptr;
 };
+
+// Runs `save` in a child process that the system kills (SIGXFSZ) at its first write to a file,
+// as a program killed in the middle of a save: what the child leaves is what such a save leaves.
+// True when the child ended so; false when the save returned, or ended otherwise, or hung.
+bool KilledWhileSaving(const std::function<void()>& save);
+
+// The temporary files of saves beside `path`: its file name followed by ".vantrel-save-".
+QStringList SaveTemporaries(const QString& path);
 
 class TestEnv {
  public:

@@ -31,6 +31,7 @@ class TstMainStockList : public QObject {
   void missingFileKeepsTheList();
   void hugeListLoads();
   void saveFailureKeepsTheChangedFlag();
+  void openingAListClearsItsKilledSave();
   void savingAPartlyLoadedListKeepsTheRest();
   void countLabelAndTickRule_data();
   void countLabelAndTickRule();
@@ -269,7 +270,8 @@ void TstMainStockList::saveFailureKeepsTheChangedFlag() {
   }
   QVERIFY(!saved);
   QCOMPARE(f.boxes.shown().size(), 2);
-  QVERIFY(f.boxes.shown()[1].prompt.contains(path));
+  QCOMPARE(f.boxes.shown()[1].prompt,
+           QStringLiteral("The stock list file \"%1\" could not be written: %2").arg(path, qt_error_string(EFBIG)));
   QVERIFY(w->mIsUpdateYahooList);
   QCOMPARE(testsupport::ReadFile(path), ListBytes(3, 1));
   QCOMPARE(QDir(f.env.dataFolder()).entryList(QDir::Files), QStringList{"list.txt"});
@@ -278,6 +280,22 @@ void TstMainStockList::saveFailureKeepsTheChangedFlag() {
   QVERIFY(w->SaveStockList(QString()));
   QCOMPARE(f.boxes.shown().size(), 2);
   QVERIFY(w->mIsUpdateYahooList);
+}
+
+// A save of the list that was killed while it wrote leaves its temporary file; opening the list
+// again clears it away, and only it: the user's copies beside the list stay.
+void TstMainStockList::openingAListClearsItsKilledSave() {
+  MainWindowFixture f;
+  frmMain* w = f.w.get();
+  const QString path = f.loadList(ListBytes(3, 1));
+  QVERIFY(testsupport::KilledWhileSaving([&] { StockListFile::write(path, {StockListEntry{"^IDX", "IDX", true, "Index"}}); }));
+  QCOMPARE(testsupport::SaveTemporaries(path).size(), 1);
+  const QStringList copies{"list.txt.backup", "list.txt.Xy12Zq"};
+  for (const QString& name : copies) f.env.writeFile("data/" + name, ListBytes(2, 0));
+
+  w->LoadStockList(path);
+  QCOMPARE(w->lstYahooSecuritiesList->count(), 3);
+  QCOMPARE(QDir(f.env.dataFolder()).entryList(QDir::Files), QStringList{"list.txt"} + copies);
 }
 
 void TstMainStockList::savingAPartlyLoadedListKeepsTheRest() {

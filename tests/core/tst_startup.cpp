@@ -226,11 +226,14 @@ void TstStartup::mainRefusesWhileAnotherCopyHoldsTheLock() {
 void TstStartup::normalRunLeavesNoFilesBehind() {
   testsupport::WindowFixture f;
   mdlGlobal::RegWriteString(mdlGlobal::gstrRegistryRoot + "Main\\Last Tab", "2");
-  const QString leftover = f.env.writeFile("settings/settings.json.Xy12Zq", "{}");
-  const QString foreign = f.env.writeFile("settings/settings.json.bak", "{}");
+  QVERIFY(testsupport::KilledWhileSaving(
+      [] { mdlGlobal::RegWriteString(mdlGlobal::gstrRegistryRoot + "Main\\Last Tab", "3"); }));
+  QCOMPARE(testsupport::SaveTemporaries(f.env.settingsFile()).size(), 1);
+  const QStringList foreign{f.env.writeFile("settings/settings.json.backup", "{}"),
+                            f.env.writeFile("settings/settings.json.Xy12Zq", "{}")};
   QVERIFY(mdlGlobal::Main());
-  QVERIFY(!QFileInfo::exists(leftover));
-  QVERIFY(QFileInfo::exists(foreign));
+  QCOMPARE(testsupport::SaveTemporaries(f.env.settingsFile()), QStringList());
+  for (const QString& copy : foreign) QVERIFY2(QFileInfo::exists(copy), qPrintable(copy));
   QVERIFY(QFileInfo::exists(mdlGlobal::SingleCopyLockPath()));
 
   f.boxes.answer(platform::vbNo);

@@ -73,19 +73,21 @@ class TstPortfolioExport : public QObject {
   void writeFile() {
     testsupport::TestEnv env;
     const QString path = env.writeFile("data/holdings.csv", "old");
-    env.writeFile("data/holdings.csv.Xy12Zq", "left");
-    env.writeFile("data/other.csv.Xy12Zq", "someone else's");
     const QByteArray csv = portfolio::BuildPortfolioCsv({}, kNow).bytes;
+    QVERIFY(testsupport::KilledWhileSaving([&] { portfolio::WritePortfolioCsv(path, csv); }));
+    QCOMPARE(testsupport::SaveTemporaries(path).size(), 1);
+    const QStringList others{"holdings.csv.before", "holdings.csv.Xy12Zq", "other.csv.vantrel-save-Xy12Zq"};
+    for (const QString& name : others) env.writeFile("data/" + name, "someone else's");
     QString error;
     {
       testsupport::FileSizeLimit limit(16);
       error = portfolio::WritePortfolioCsv(path, csv);
     }
-    QVERIFY(error.startsWith(QStringLiteral("The export file \"%1\" could not be written: ").arg(path)));
+    QCOMPARE(error, QStringLiteral("The export file \"%1\" could not be written: %2").arg(path, qt_error_string(EFBIG)));
     QCOMPARE(testsupport::ReadFile(path), QByteArray("old"));
     QCOMPARE(portfolio::WritePortfolioCsv(path, csv), QString());
     QCOMPARE(testsupport::ReadFile(path), csv);
-    QCOMPARE(QDir(env.dataFolder()).entryList(QDir::Files), (QStringList{"holdings.csv", "other.csv.Xy12Zq"}));
+    QCOMPARE(QDir(env.dataFolder()).entryList(QDir::Files), QStringList{"holdings.csv"} + others);
   }
 
   void emptyPortfolio() {

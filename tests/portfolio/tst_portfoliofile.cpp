@@ -176,9 +176,16 @@ void TstPortfolioFile::badInputKeepsEveryLine() {
 void TstPortfolioFile::failedSaveKeepsOldFile() {
   testsupport::TestEnv env;
   const QString path = env.writeFile("data/Portfolio.sav", kOldForm + "\r\n");
-  env.writeFile("data/Portfolio.sav.Xy12Zq", kNewForm);  // left by a save that was killed; the load clears it
+  // A save that was killed left its temporary file; the load clears it away, and only it: the
+  // user's own copies stay.
+  QVERIFY(testsupport::KilledWhileSaving([&] { PortfolioFile().save(path, {QString::fromUtf8(kNewForm)}); }));
+  QCOMPARE(testsupport::SaveTemporaries(path).size(), 1);
+  const QStringList files{"Portfolio.sav", "Portfolio.sav.202401", "Portfolio.sav.backup"};
+  env.writeFile("data/Portfolio.sav.202401", kNewForm);
+  env.writeFile("data/Portfolio.sav.backup", kNewForm);
   PortfolioFile file;
   QVERIFY(file.load(path).ok());
+  QCOMPARE(QDir(env.dataFolder()).entryList(QDir::Files), files);
   QStringList many;
   for (int i = 0; i < 1000; ++i) many << QString::fromUtf8(kNewForm);
   // The disk fills up part-way through the new file, or, for a short portfolio, as the save
@@ -191,9 +198,10 @@ void TstPortfolioFile::failedSaveKeepsOldFile() {
     }
     QVERIFY(!r.ok());
     QVERIFY(!r.refused);
-    QVERIFY(r.errorText.contains("could not be written"));
+    QCOMPARE(r.errorText,
+             QStringLiteral("The portfolio file \"%1\" could not be written: %2").arg(path, qt_error_string(EFBIG)));
     QCOMPARE(testsupport::ReadFile(path), kOldForm + "\r\n");
-    QCOMPARE(QDir(env.dataFolder()).entryList(QDir::Files), QStringList("Portfolio.sav"));
+    QCOMPARE(QDir(env.dataFolder()).entryList(QDir::Files), files);
   }
 
   QVERIFY(!file.save(env.path("missing/folder/Portfolio.sav"), many).ok());
