@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include "platform/savefile.h"
 #include "platform/texttools.h"
 
 namespace favorites {
@@ -52,10 +53,8 @@ bool AppendFavorite(const QString& path, const StockListEntry& entry, QString* e
   ticked.ticked = true;
   line += StockListFile::toBytes({ticked});
 
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return fail(file.errorString());
-  if (file.write(line) != line.size() || !file.flush()) return fail(file.errorString());
-  return true;
+  const QString why = platform::AppendToFile(path, line);
+  return why.isEmpty() || fail(why);
 }
 
 bool CreateFavorites(const QString& path, QList<StockListEntry> entries, QString* errorText) {

@@ -28,7 +28,7 @@ FavoritesSymbols ReadFavoritesSymbols(const QString& path);
 
 // Appends one entry, ticked, as a stock list line with CR LF. A file whose last line has no
 // line end gets one first, so that the new line does not run on from it. False with
-// *errorText when the file cannot be written.
+// *errorText when the file cannot be written; the file is then as it was before.
 bool AppendFavorite(const QString& path, const StockListEntry& entry, QString* errorText);
 
 // Writes a new favorites file with the entries, each ticked; the file appears only when it was

@@ -152,6 +152,35 @@ QString ReplaceFile(const QString& path, const QByteArray& bytes) {
   return QString();
 }
 
+QString AppendToFile(const QString& path, const QByteArray& bytes) {
+  if (path.isEmpty()) return QStringLiteral("no file name.");
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return SystemReason(errno);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int code = errno;
+    ::close(fd);
+    return SystemReason(code);
+  }
+  QString why;
+  const char* data = bytes.constData();
+  qsizetype left = bytes.size();
+  while (left > 0 && why.isEmpty()) {
+    const ssize_t written = ::write(fd, data, size_t(left));
+    if (written >= 0) {
+      data += written;
+      left -= written;
+    } else if (errno != EINTR) {
+      why = SystemReason(errno);
+    }
+  }
+  // A write cut short (a full disk) is taken back, so that no part of it stays in the file.
+  if (!why.isEmpty() && ::ftruncate(fd, info.st_size) != 0)
+    why += QStringLiteral(" (the part written could not be removed: %1)").arg(SystemReason(errno));
+  if (::close(fd) != 0 && why.isEmpty()) why = SystemReason(errno);
+  return why;
+}
+
 int RemoveReplaceLeftovers(const QString& path) {
   if (path.isEmpty()) return 0;
   const QFileInfo target(SaveTarget(path));

@@ -49,6 +49,11 @@ class SaveFile {
 // "" on success, otherwise the reason of the failure; the old file is then as it was.
 QString ReplaceFile(const QString& path, const QByteArray& bytes);
 
+// Appends `bytes` to the file at `path`, creating it when there is none. Returns "" on success,
+// otherwise the reason of the failure; what a failed append wrote is then taken back, so that
+// the file is as it was before.
+QString AppendToFile(const QString& path, const QByteArray& bytes);
+
 // Removes the temporary files that an interrupted save of `path` left beside it: plain files
 // named exactly the file name of `path` followed by ".vantrel-save-" and six letters or digits.
 // Links, folders and every other file are left alone. Returns how many were removed.

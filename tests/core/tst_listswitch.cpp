@@ -104,6 +104,8 @@ class TstListSwitch : public QObject {
   void noSwitchWhileBusy();
   void addToFavorites_data();
   void addToFavorites();
+  void failedAddLeavesTheFavoritesFile_data();
+  void failedAddLeavesTheFavoritesFile();
 };
 
 // ------------------------------------------------------------------ "Browse"
@@ -598,6 +600,57 @@ void TstListSwitch::addToFavorites() {
   QVERIFY(w->cursor().shape() != Qt::WaitCursor);
   if (!finderStock.isEmpty() && after != favorites)
     QCOMPARE(stocklistview::entryOf(w->lstYahooSecuritiesList->currentItem()).symbol, finderStock);
+}
+
+// A disk that fills up while an entry is appended: the part of the line that was written is
+// taken back, whether the cut falls in the first fields (which would block every later read) or
+// in the description; entries added before the failing one stay, and the system's reason shows.
+void TstListSwitch::failedAddLeavesTheFavoritesFile_data() {
+  QTest::addColumn<QByteArray>("favorites");
+  QTest::addColumn<bool>("all");
+  QTest::addColumn<int>("room");  // bytes the file may still grow by
+  QTest::addColumn<QByteArray>("after");
+
+  const QByteArray idx = "^IDX\tIDX\tY\tName 0\r\n";
+  const QByteArray s1 = "S1.BK\tS1\tY\tName 1\r\n";
+  QTest::newRow("cut in the symbol") << idx << false << 3 << idx;
+  QTest::newRow("cut in the description") << idx << false << 14 << idx;
+  QTest::newRow("cut after the line end added to the last line")
+      << QByteArray("^IDX\tIDX\tY\tName 0") << false << 2 << QByteArray("^IDX\tIDX\tY\tName 0");
+  QTest::newRow("second of two cut in its fields") << idx << true << int(s1.size()) + 4 << idx + s1;
+}
+
+void TstListSwitch::failedAddLeavesTheFavoritesFile() {
+  QFETCH(QByteArray, favorites);
+  QFETCH(bool, all);
+  QFETCH(int, room);
+  QFETCH(QByteArray, after);
+
+  ListFixture f;
+  frmMain* w = f.w.get();
+  f.load(ListBytes(4, 0));
+  const QString path = f.env.writeFile(QStringLiteral("data/FavoritesList.sav"), favorites);
+  w->lstYahooSecuritiesList->item(1)->setCheckState(Qt::Checked);
+  w->lstYahooSecuritiesList->item(2)->setCheckState(Qt::Checked);
+  w->lstYahooSecuritiesList->setCurrentRow(2);
+  if (all) f.boxes.answer(vbOK);
+  {
+    testsupport::FileSizeLimit limit(favorites.size() + room);
+    (all ? w->mnuAddAllSelectToFavorites : w->mnuAddtoFavorites)->trigger();
+  }
+
+  QCOMPARE(ReadFile(path), after);
+  const MsgBoxRequest& failure = f.boxes.shown().last();
+  QCOMPARE(failure.prompt,
+           QStringLiteral("The favorites file \"%1\" could not be written: %2").arg(path, qt_error_string(EFBIG)));
+  QCOMPARE(failure.icon(), int(vbExclamation));
+  QCOMPARE(f.boxes.shown().size(), all ? 2 : 1);
+  QVERIFY(w->cursor().shape() != Qt::WaitCursor);
+
+  // The file still reads: the next add goes in after what was there.
+  w->lstYahooSecuritiesList->setCurrentRow(3);
+  w->mnuAddtoFavorites->trigger();
+  QCOMPARE(f.prompts().last(), QStringLiteral("'S3.BK' has been added to favorites list.   "));
 }
 
 QTEST_MAIN(TstListSwitch)
