@@ -179,6 +179,32 @@ class TstScheduleWindow : public QObject {
     QCOMPARE(f.scheduleTime(), QStringLiteral("09:45"));
   }
 
+  // Work that begins after the tick has queued the start, before the start runs: the start does
+  // not happen and the time stays, as when the tick itself finds the work going on. The next
+  // minute does not move the schedule on; the next day's minute starts the download.
+  void startFindsWorkBegunAfterItsTick() {
+    Window f;
+    frmMain* w = f.w.get();
+    const int base = int(HistoryRequests().size());
+    f.arm(QTime(9, 30), "15 Min.");
+    f.tickAt(At(14, 9, 30));  // queues the start
+    {
+      const frmMain::BusyScope finder(*w, frmMain::Work::Finder);
+      RunQueued();
+    }
+    QCOMPARE(Runs(base), 0);
+
+    f.tickAt(At(14, 9, 31, 2));  // the finder is over, the minute has passed
+    RunQueued();
+    QCOMPARE(Runs(base), 0);
+    QCOMPARE(f.scheduleTime(), QStringLiteral("09:30"));
+    QVERIFY(w->chkEnableSchedule->isChecked());
+
+    f.tickAt(At(15, 9, 30, 10));
+    RunQueued();
+    QCOMPARE(Runs(base), 1);
+  }
+
   // A minute that passes without a start: while a download or other work goes on the time stays
   // and the schedule waits for the next day's minute; with nothing ticked it moves on.
   void missedMinute_data() {
