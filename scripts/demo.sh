@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs Vantrel as a demo: installs the system packages that are missing, builds the programs it
 # runs, starts the local sample quote service, and opens a sample stock list in a data folder
-# and settings file of the demo's own (the user's own settings are not touched).
+# and settings file of the demo's own (the user's own settings are not touched). Vantrel runs
+# with the demo folder as its current folder.
 # Usage: scripts/demo.sh [demo-folder] [Vantrel arguments...]
 #   demo-folder: default ~/vantrel-demo; e.g. scripts/demo.sh ~/vantrel-demo /SPREAD
 # The demo ends with Vantrel ("Exit" or its close box); Ctrl+C in this terminal ends it as well.
@@ -14,6 +15,8 @@ shift || true
 "$src/scripts/build.sh" "$build" Vantrel KwDownloader KwVisualStyle vantrel-sample-quotes vantrel-settings
 
 mkdir -p "$demo/data"
+# The folder is saved in the settings and Vantrel runs in it: a relative one is made absolute.
+demo="$(CDPATH='' cd -- "$demo" && pwd)"
 settings="$demo/settings.json"
 list="$demo/data/Sample Stocks.txt"
 if [ ! -f "$list" ]; then
@@ -82,6 +85,9 @@ fi
 
 echo "Settings: $settings"
 echo "Data:     $demo/data"
+# Vantrel runs in the demo folder, so what it proposes to save in its current folder (the chart
+# window's "Chart Export") lands there and not among the sources.
+cd "$demo"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   shot="$demo/screenshot.png"
   echo "No display: Vantrel runs on a virtual screen (Xvfb). A screenshot is saved to $shot" >&2
