@@ -56,6 +56,22 @@ QString SaveTarget(const QString& path) {
 
 QString SystemReason(int code) { return qt_error_string(code); }
 
+// Writes all of `bytes` to `fd`; 0, or the system's error code of the write that failed.
+int WriteAll(int fd, const QByteArray& bytes) {
+  const char* data = bytes.constData();
+  qsizetype left = bytes.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, size_t(left));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    data += written;
+    left -= written;
+  }
+  return 0;
+}
+
 }  // namespace
 
 SaveFile::SaveFile(const QString& path) : m_path(path) {}
@@ -107,17 +123,7 @@ bool SaveFile::write(const QByteArray& bytes) {
 }
 
 bool SaveFile::flushBuffer() {
-  const char* data = m_buffer.constData();
-  qsizetype left = m_buffer.size();
-  while (left > 0) {
-    const ssize_t written = ::write(m_fd, data, size_t(left));
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return failWithErrno();
-    }
-    data += written;
-    left -= written;
-  }
+  if (const int code = WriteAll(m_fd, m_buffer)) return fail(SystemReason(code));
   m_buffer.clear();
   return true;
 }
@@ -162,18 +168,8 @@ QString AppendToFile(const QString& path, const QByteArray& bytes) {
     ::close(fd);
     return SystemReason(code);
   }
-  QString why;
-  const char* data = bytes.constData();
-  qsizetype left = bytes.size();
-  while (left > 0 && why.isEmpty()) {
-    const ssize_t written = ::write(fd, data, size_t(left));
-    if (written >= 0) {
-      data += written;
-      left -= written;
-    } else if (errno != EINTR) {
-      why = SystemReason(errno);
-    }
-  }
+  const int code = WriteAll(fd, bytes);
+  QString why = code ? SystemReason(code) : QString();
   // A write cut short (a full disk) is taken back, so that no part of it stays in the file.
   if (!why.isEmpty() && ::ftruncate(fd, info.st_size) != 0)
     why += QStringLiteral(" (the part written could not be removed: %1)").arg(SystemReason(errno));
