@@ -91,12 +91,10 @@ bool SaveFile::open() {
   m_error.clear();
   if (m_path.isEmpty()) return fail(QStringLiteral("no file name."));
   m_target = SaveTarget(m_path);
-  const QFileInfo existing(m_target);
-  if (existing.isDir()) return fail(SystemReason(EISDIR));
-  if (existing.exists() && !existing.isWritable()) return fail(SystemReason(EACCES));
-
   struct stat old {};
   const bool hadFile = ::stat(QFile::encodeName(m_target).constData(), &old) == 0;
+  if (hadFile && S_ISDIR(old.st_mode)) return fail(SystemReason(EISDIR));
+  if (hadFile && !QFileInfo(m_target).isWritable()) return fail(SystemReason(EACCES));
   for (int attempt = 0; attempt < 100; ++attempt) {
     m_temporary = TemporaryName(m_target);
     // A new file keeps the old file's permissions; a first file gets the usual ones.

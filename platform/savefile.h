@@ -29,7 +29,6 @@ class SaveFile {
   // Removes the temporary file; the old file stays.
   void cancel();
 
-  bool isOpen() const { return m_fd >= 0; }
   QString errorString() const { return m_error; }
 
  private:
