@@ -1,6 +1,8 @@
 # vantrel_add_test(<name> SOURCES <files...> LIBS <targets...> [ENV <NAME=value...>])
 # One QtTest executable registered with CTest. Tests run on the offscreen platform
-# and under the C locale, each with its own temporary folders (see tests/common).
+# and under the C locale, each with its own temporary folders (see tests/common). The scale
+# and font settings of the user's desktop session are taken out of their environment, so that
+# windows and text have the same size on every machine.
 function(vantrel_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -15,7 +17,12 @@ function(vantrel_add_test name)
     list(APPEND environment
       "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan-suppressions.txt")
   endif()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
+  set(desktop_settings
+    QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING
+    QT_SCALE_FACTOR_ROUNDING_POLICY QT_USE_PHYSICAL_DPI QT_FONT_DPI QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE)
+  list(TRANSFORM desktop_settings APPEND "=unset:")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" ENVIRONMENT_MODIFICATION "${desktop_settings}"
+    TIMEOUT 300)
 endfunction()
 
 # Adds a subfolder of tests/ or bench/ when it has a CMakeLists.txt of its own.

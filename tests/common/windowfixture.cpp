@@ -1,6 +1,8 @@
 #include "common/windowfixture.h"
 
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QThread>
 
@@ -19,6 +21,18 @@ QStringList ItemTexts(const QListWidget* list) {
   QStringList out;
   for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
   return out;
+}
+
+QString NotInColumns(const QWidget* widget) {
+  const QString fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+  if (widget->font().family() != fixed)
+    return QStringLiteral("the font is %1, not the fixed font %2").arg(widget->font().family(), fixed);
+  const QFontMetrics metrics = widget->fontMetrics();
+  const int width = metrics.horizontalAdvance(QLatin1Char('W'));
+  for (char c = ' '; c <= '~'; ++c)
+    if (metrics.horizontalAdvance(QLatin1Char(c)) != width)
+      return QStringLiteral("'%1' is %2 pixels wide, 'W' %3").arg(QLatin1Char(c)).arg(metrics.horizontalAdvance(QLatin1Char(c))).arg(width);
+  return QString();
 }
 
 QString Reg(const QString& name) { return mdlGlobal::RegReadString(mdlGlobal::gstrRegistryRoot + name); }

@@ -19,6 +19,7 @@
 #include "platform/msgbox.h"
 
 class QListWidget;
+class QWidget;
 
 namespace testsupport {
 
@@ -35,6 +36,12 @@ struct WindowFixture {
 
 // The texts of a list's items, in order.
 QStringList ItemTexts(const QListWidget* list);
+
+// Why `widget` does not show its text in columns, or "" when it does: its font is the system's
+// fixed font and every printable ASCII character of it has the same width. What the font calls
+// itself does not count: Qt reports some fonts whose characters all have one width as not of
+// fixed pitch (Noto Sans Mono, the monospace font of many desktops).
+QString NotInColumns(const QWidget* widget);
 
 // A setting below the program's root ("Main\\Last Tab"), read or written without error box.
 QString Reg(const QString& name);

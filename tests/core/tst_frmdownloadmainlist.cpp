@@ -1,7 +1,6 @@
 // The main list builder window against the sample quote service (in-process, a free port):
 // the idle window, builds that save and builds that fail, the save questions, the hand-over of
 // the new list to the main window, and the window while a build runs.
-#include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -116,7 +115,7 @@ class TstFrmDownloadMainList : public QObject {
     QCOMPARE(d.windowTitle(), QStringLiteral("  Vantrel Download Main Stock List"));
     QCOMPARE(d.lstIndicesList->count(), 80);
     QCOMPARE(d.lstIndicesList->item(kHsiRow)->text(), kHsiRow_);
-    QVERIFY(QFontInfo(d.lstIndicesList->font()).fixedPitch());
+    QCOMPARE(testsupport::NotInColumns(d.lstIndicesList), QString());
     QCOMPARE(d.lblLabel->text(), QStringLiteral("US and World Stock Market in Yahoo "));
     QCOMPARE(d.cmdDownload->Caption(), QStringLiteral("Download"));
     QCOMPARE(d.cmdClose->Caption(), QStringLiteral("Close"));

@@ -161,7 +161,7 @@ void TstPortfolioWindow::loadsWithTheList() {
   // The headings stand over the columns in the list's fixed-pitch font.
   QCOMPARE(w->lblPortfolioHeading->text(), portfolio::PortfolioHeadingsText());
   QCOMPARE(w->lblPortfolioHeading->font(), w->lstPortfolioList->font());
-  QVERIFY(w->lstPortfolioList->font().fixedPitch() || QFontInfo(w->lstPortfolioList->font()).fixedPitch());
+  QCOMPARE(testsupport::NotInColumns(w->lstPortfolioList), QString());
 
   // A click gives the list its tooltip by whether it has lines.
   w->lstPortfolioList_Click();
