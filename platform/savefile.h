@@ -12,8 +12,10 @@
 
 namespace platform {
 
-// A file written in pieces that replaces the file at `path` only when commit() succeeds. A link
-// at `path` is followed: the file it points to is replaced and the link stays. Failures leave
+// A file written in pieces that replaces the file at `path` only when commit() succeeds. Links
+// are followed as opening `path` follows them: the file reached is replaced, its temporary file
+// is written beside it, and every link stays; a loop of links fails. The temporary file is
+// locked until it is renamed, so that no clean-up takes it while it is written. Failures leave
 // the old file as it was and give the system's reason in errorString().
 class SaveFile {
  public:
@@ -37,11 +39,13 @@ class SaveFile {
   bool failWithErrno();
 
   QString m_path;
-  QString m_target;  // m_path with its links followed
-  QString m_temporary;
+  QByteArray m_target;  // the real path of the file replaced: m_path with its links followed
+  QByteArray m_temporary;
   QByteArray m_buffer;
   QString m_error;
   int m_fd = -1;
+  bool m_keepMode = false;  // the new file takes m_mode, the old file's permissions
+  unsigned m_mode = 0;
 };
 
 // Writes `bytes` to `path`, replacing the file there only when the new one is complete. Returns
@@ -50,12 +54,14 @@ QString ReplaceFile(const QString& path, const QByteArray& bytes);
 
 // Appends `bytes` to the file at `path`, creating it when there is none. Returns "" on success,
 // otherwise the reason of the failure; what a failed append wrote is then taken back, so that
-// the file is as it was before.
+// the file is as it was before. The file is locked meanwhile: appends of other copies of the
+// program wait, so that taking back a failed one never takes their lines.
 QString AppendToFile(const QString& path, const QByteArray& bytes);
 
-// Removes the temporary files that an interrupted save of `path` left beside it: plain files
-// named exactly the file name of `path` followed by ".vantrel-save-" and six letters or digits.
-// Links, folders and every other file are left alone. Returns how many were removed.
+// Removes the temporary files that an interrupted save of `path` left beside the file it
+// reaches: plain files named exactly that file's name followed by ".vantrel-save-" and six
+// letters or digits, and not locked by a save that is still writing them. Links, folders and
+// every other file are left alone. Returns how many were removed.
 int RemoveReplaceLeftovers(const QString& path);
 
 }  // namespace platform
