@@ -120,7 +120,7 @@ bool SaveFile::failWithErrno() { return fail(SystemReason(errno)); }
 bool SaveFile::open() {
   cancel();
   m_error.clear();
-  m_keepMode = false;
+  m_oldMode.reset();
   if (m_path.isEmpty()) return fail(QStringLiteral("no file name."));
   if (const int code = SaveTarget(m_path, &m_target)) return fail(SystemReason(code));
   struct stat old {};
@@ -154,8 +154,7 @@ bool SaveFile::open() {
     m_temporary.clear();
     return fail(SystemReason(code));
   }
-  m_keepMode = hadFile;
-  m_mode = old.st_mode & 07777;
+  if (hadFile) m_oldMode = old.st_mode & 07777;
   return true;
 }
 
@@ -180,7 +179,7 @@ bool SaveFile::commit() {
     return false;
   }
   if (!flushBuffer()) return false;
-  if (m_keepMode && ::fchmod(m_fd, m_mode) != 0) return failWithErrno();
+  if (m_oldMode && ::fchmod(m_fd, *m_oldMode) != 0) return failWithErrno();
   if (::fdatasync(m_fd) != 0) return failWithErrno();
   // Renamed while still open and locked, so that no clean-up takes it in between. The data is
   // on the disk by now: closing it afterwards has nothing left to report.

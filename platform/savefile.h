@@ -7,8 +7,11 @@
 // exclusively, written out, synced and then renamed over the old file; until that rename the
 // old file is untouched. A program ended in the middle leaves the temporary file, which
 // RemoveReplaceLeftovers clears away later.
+#include <sys/types.h>
+
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace platform {
 
@@ -44,8 +47,7 @@ class SaveFile {
   QByteArray m_buffer;
   QString m_error;
   int m_fd = -1;
-  bool m_keepMode = false;  // the new file takes m_mode, the old file's permissions
-  unsigned m_mode = 0;
+  std::optional<mode_t> m_oldMode;  // the permissions of the file replaced, which the new one takes
 };
 
 // Writes `bytes` to `path`, replacing the file there only when the new one is complete. Returns

@@ -29,9 +29,11 @@ QString NotInColumns(const QWidget* widget) {
     return QStringLiteral("the font is %1, not the fixed font %2").arg(widget->font().family(), fixed);
   const QFontMetrics metrics = widget->fontMetrics();
   const int width = metrics.horizontalAdvance(QLatin1Char('W'));
-  for (char c = ' '; c <= '~'; ++c)
-    if (metrics.horizontalAdvance(QLatin1Char(c)) != width)
-      return QStringLiteral("'%1' is %2 pixels wide, 'W' %3").arg(QLatin1Char(c)).arg(metrics.horizontalAdvance(QLatin1Char(c))).arg(width);
+  for (char c = ' '; c <= '~'; ++c) {
+    const int advance = metrics.horizontalAdvance(QLatin1Char(c));
+    if (advance != width)
+      return QStringLiteral("'%1' is %2 pixels wide, 'W' %3").arg(QLatin1Char(c)).arg(advance).arg(width);
+  }
   return QString();
 }
 

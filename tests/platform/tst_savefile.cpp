@@ -35,16 +35,20 @@ std::optional<QString> InReadOnlyFolder(const QString& folder, const std::functi
   if (child < 0) return std::nullopt;
   if (child == 0) {
     close(pipeEnds[0]);
-    auto write = [](const char* path, const QByteArray& text) {
+    auto writeProcFile = [](const char* path, const QByteArray& text) {
       const int fd = open(path, O_WRONLY);
       const bool ok = fd >= 0 && ::write(fd, text.constData(), size_t(text.size())) == text.size();
       if (fd >= 0) close(fd);
       return ok;
     };
+    // Outside root, the child's own user namespace maps its user and group onto themselves.
+    const QByteArray uidMap = QByteArray::number(uid) + ' ' + QByteArray::number(uid) + " 1";
+    const QByteArray gidMap = QByteArray::number(gid) + ' ' + QByteArray::number(gid) + " 1";
     bool ready = uid == 0 ? unshare(CLONE_NEWNS) == 0
-                          : unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && write("/proc/self/setgroups", "deny") &&
-                                write("/proc/self/uid_map", QByteArray::number(uid) + ' ' + QByteArray::number(uid) + " 1") &&
-                                write("/proc/self/gid_map", QByteArray::number(gid) + ' ' + QByteArray::number(gid) + " 1");
+                          : unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 &&
+                                writeProcFile("/proc/self/setgroups", "deny") &&
+                                writeProcFile("/proc/self/uid_map", uidMap) &&
+                                writeProcFile("/proc/self/gid_map", gidMap);
     const QByteArray native = QFile::encodeName(folder);
     ready = ready && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
             mount(native.constData(), native.constData(), nullptr, MS_BIND, nullptr) == 0 &&
@@ -237,8 +241,8 @@ class TstSaveFile : public QObject {
         links[link] = item.mid(arrow + 2);
       } else {
         const qsizetype equals = item.indexOf('=');
-        files[env.path(item.left(equals))] = item.mid(equals + 1).toUtf8();
-        env.writeFile(item.left(equals), files[env.path(item.left(equals))]);
+        const QByteArray content = item.mid(equals + 1).toUtf8();
+        files[env.writeFile(item.left(equals), content)] = content;
       }
     }
     const QString path = env.path(saved);
@@ -289,7 +293,8 @@ class TstSaveFile : public QObject {
       error = *answer;
     } else {
       Immutable immutable;
-      if (!immutable.set(path)) QSKIP("Files cannot be made immutable here: that needs root and a file system that allows it.");
+      if (!immutable.set(path))
+        QSKIP("Files cannot be made immutable here: that needs root and a file system that allows it.");
       error = platform::ReplaceFile(path, "new\r\n");
     }
     QCOMPARE(error, qt_error_string(code));
